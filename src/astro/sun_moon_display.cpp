@@ -2,7 +2,7 @@
 // writes the six controls of the live panel.
 #include "astro/astro.h"
 
-#include "app/app.h"
+#include "shared/shared_state.h"
 #include "feeds/feeds.h"
 #include "platform/userint.h"
 #include "ui/menu_numbers.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app.h"
+#include "shared/shared_state.h"
 #include "branding/branding.h"
 
 BrandSettings BrandData;

@@ -10,7 +10,7 @@
 #include "feeds/feeds.h"
 #include "feeds/metar_parse.h"
 
-#include "app/app.h"
+#include "shared/shared_state.h"
 #include "platform/userint.h"
 #include "ui/menu_numbers.h"
 

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app.h"
+#include "shared/shared_state.h"
 #include "platform/userint.h"
 #include "ui/menu_numbers.h"
 

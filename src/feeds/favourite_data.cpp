@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
+#include "shared/shared_state.h"
 #include "display/display.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"

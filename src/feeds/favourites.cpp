@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
+#include "shared/shared_state.h"
 #include "display/display.h"
 #include "platform/userint.h"
 #include "ui/menu_numbers.h"
@@ -80,7 +80,7 @@ int Add_favorites(int, int, int event, void *, int, int)
 
     Update_fav_list();
     Update_fav();
-    Save_live_panel();
+    Shell.save_live_panel();
     return 0;
 }
 
@@ -196,7 +196,7 @@ int Fav_callback(int, int, int event, void *, int, int)
     Read_favourite_location(address);
 
     Get_metar_string();
-    Update_all();
+    Shell.update_all();
     Fav_callback_flag = k;
     return 0;
 }

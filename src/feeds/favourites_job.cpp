@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
+#include "shared/shared_state.h"
 #include "platform/threadpool.h"
 #include "platform/utility.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
+#include "shared/shared_state.h"
 #include "platform/inet.h"
 
 // The sponsor code as it goes into "client=": Sponsor_code keeps its line end as read.

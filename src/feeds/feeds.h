@@ -201,7 +201,7 @@ extern char Local_international[20];
 extern float Local_lon, Local_lat;  // degrees
 extern int Lock_lon_lat;            // 1: the feed header's position is ignored
 
-// lookup state (Home_flag, 1 while the home location is current, is the shell's: app/app.h)
+// lookup state (Home_flag, 1 while the home location is current, is shared: shared/shared_state.h)
 extern int Find_location_flag;      // 1 while a typed or chosen location is being looked up
 extern int Search_location_flag;    // 1 while a typed search is pending
 extern int New_location_flag;       // 1 while the main feed fetches a search address

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/app.h"
+#include "shared/shared_state.h"
 #include "astro/astro.h"
 #include "branding/branding.h"
 #include "platform/panelstate.h"
@@ -93,7 +93,7 @@ int Close_settings(int, int, int event, void *, int, int)
 void Location_update_callback()
 {
     Get_location_settings();
-    Update_all();
+    Shell.update_all();
 }
 
 int Location_callback(int, int, int event, void *, int, int)

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/app.h"
+#include "shared/shared_state.h"
 #include "platform/inet.h"
 #include "platform/runtime.h"
 #include "platform/threadpool.h"

@@ -4,7 +4,7 @@
 #include "feeds/metar_parse.h"
 
 #include "alerts/alerts.h"
-#include "app/app.h"
+#include "shared/shared_state.h"
 #include "display/display.h"
 #include "platform/userint.h"
 #include "ui/menu_numbers.h"
@@ -205,7 +205,7 @@ int Finish_early(Parse_end end)
         Find_location_flag = 0;
         Search_location_flag = 0;
         Get_metar_string();
-        Update_all();
+        Shell.update_all();
         Alarm_update();
         return 0;
     case Parse_end::none:

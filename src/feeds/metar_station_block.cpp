@@ -17,7 +17,7 @@
 #include "feeds/feeds.h"
 #include "feeds/metar_parse.h"
 
-#include "app/app.h"
+#include "shared/shared_state.h"
 #include "platform/utility.h"
 
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
+#include "shared/shared_state.h"
 #include "branding/branding.h"
 #include "platform/inet.h"
 #include "platform/shell.h"
@@ -136,7 +136,7 @@ int Upgrade_callback(int, int, int event, void *, int, int)
     SetCtrlAttribute(PanelStatus, Status_upgrade_display, ATTR_VISIBLE, 0);
     // only a web address is opened; the program ends either way
     ShellExecuteA(nullptr, "open", Latest_url, nullptr, nullptr, SW_SHOWNORMAL);
-    Quit_program_callback();
+    Shell.quit_program();
     // a discard of handle 0 answers an error code, which must not become the handle
     if (PanelAbout > 0)
         PanelAbout = Discard_loaded_panel(PanelAbout);

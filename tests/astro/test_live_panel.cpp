@@ -2,7 +2,7 @@
 // clock format and writes its six controls.
 #include "astro/astro.h"
 
-#include "app/app.h"
+#include "shared/shared_state.h"
 #include "feeds/feeds.h"
 #include "platform/userint.h"
 #include "platform/utility.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "alerts/alerts.h"
-#include "app/app.h"
+#include "shared/shared_state.h"
 #include "feeds/feeds.h"
 #include "platform/testseam.h"
 #include "platform/utility.h"

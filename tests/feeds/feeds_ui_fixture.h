@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/app.h"
+#include "shared/shared_state.h"
 #include "feeds/feeds.h"
 #include "platform/inet.h"
 #include "platform/threadpool.h"
