@@ -2,6 +2,7 @@
 // downloads over the sample service, a job that follows its favourite when the list shifts,
 // the display line of a favourite's feed, and picking a favourite as the current location.
 #include "feeds_ui_fixture.h"
+#include "app/app.h"
 
 #include "platform/testseam.h"
 
