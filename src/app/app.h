@@ -52,6 +52,11 @@ struct Schedule_calls {
 };
 extern const Schedule_calls Real_schedule_calls;
 extern Schedule_calls Schedule;
+extern const Shell_entries Real_shell_entries;    // what Shell points at
+
+// Every global of the shell back to its start-up value, Schedule and Shell back to the real
+// functions; the shared state has its own reset.
+void Reset_app_state();
 
 // ---- timer schedule and full refresh
 int Connected_to_the_internet();

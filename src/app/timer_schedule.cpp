@@ -16,9 +16,6 @@ const Schedule_calls Real_schedule_calls = {
     Update_tray,    Calc_sun_moon,  Update_banner,      Update_logo,        Update_brandicon,
     Update_map,     Update_nexrad,  Severe_map_update,
 };
-Schedule_calls Schedule = Real_schedule_calls;
-
-Shell_entries Shell = {Update_all, Save_live_panel, Quit_program_callback};
 
 // Kept from tick to tick.
 static int Online_flag = 1;          // 0 after an off-line tick

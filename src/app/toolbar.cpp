@@ -6,8 +6,6 @@
 #include "platform/userint.h"
 #include "ui/menu_numbers.h"
 
-int ToolbarHandle;
-
 struct Toolbar_entry {
     const char *text;
     int menu_item;             // 0 for a separator

@@ -8,6 +8,7 @@
 #include "ui/menu_numbers.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 char Sunrise[20];
 char Sunset[20];
@@ -17,6 +18,14 @@ double Cphase;
 double Moonphase;
 int M8;
 int W8;
+
+void Reset_astro_state()
+{
+    for (char *text : {Sunrise, Sunset, Moonrise, Moonset})
+        text[0] = '\0';
+    Cphase = Moonphase = 0;
+    M8 = W8 = 0;
+}
 
 namespace {
 

@@ -21,8 +21,6 @@
 #include "platform/userint.h"
 #include "ui/menu_numbers.h"
 
-char Fav_data[Max_favorites + 1][260];
-
 namespace {
 
 constexpr int Line_size = 200;          // a line is read in pieces of at most 199 characters

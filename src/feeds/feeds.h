@@ -13,6 +13,9 @@ constexpr int Forecast_days = 5;            // forecast arrays have one more ent
 constexpr int Max_favorites = 8;            // FavData has one more record: record 0 holds no favourite
 constexpr int Feed_address_size = 1024;     // a whole feed address, its values percent-encoded
 
+// Every global of this header back to its start-up value; run no download job meanwhile.
+void Reset_feeds_state();
+
 // ======================================================================== units
 // Every feed value arrives in one US unit (°F, %, mph, inHg, in/h, miles). A shown value is
 // raw × Gain_list[c][u] + Offset_list[c][u], c the parameter's unit class, u = Conversions[c].

@@ -12,10 +12,6 @@
 #include "platform/utility.h"
 #include "ui/menu_numbers.h"
 
-std::atomic<int> Update_metar_flag;
-int PoolMetar;
-int Pool_metar_id;
-
 // The light goes through the UI thread; the worker does not touch the panel handle.
 static void Switch_metar_led(int on)
 {

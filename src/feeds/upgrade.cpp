@@ -16,11 +16,6 @@
 #include "platform/utility.h"
 #include "ui/menu_numbers.h"
 
-float Latest;
-char Latest_url[80];
-int PoolUpgrade;
-int Pool_upgrade_id;
-
 void About_menu_callback()
 {
     if (PanelAbout <= 0)
