@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstddef>
 
+#include "ui/menu_numbers.h"
+
 // ---- sizes
 constexpr float Missing_value = -999.0f;    // a quantity the feed reports as "N/A"/"NA", or out of range
 constexpr int Max_station_rows = 200;       // MesoData has one more record: row 0 holds no station
@@ -294,8 +296,8 @@ float To_float(double value);       // held at the float range, never infinite
 
 // ======================================================================== favourites
 // live-panel controls of favourite n (1..8): its title text and its data text
-extern const int Live_fav_display[Max_favorites + 1];
-extern const int Live_data_display[Max_favorites + 1];
+inline constexpr const int (&Live_fav_display)[Max_favorites + 1] = Live_fav_title_display;
+inline constexpr const int (&Live_data_display)[Max_favorites + 1] = Live_fav_data_display;
 void Update_fav_list();                         // trims the list and shows its favourites
 extern int Fav_callback_flag;                   // favourite just picked (1..8), 0 when none
 extern char Fav_title[Max_favorites + 1][260];  // list labels

@@ -138,6 +138,3 @@ void Reset_feeds_state()
     Latest = 0.0f;
     Zero(Latest_url);
 }
-
-const int Live_fav_display[Max_favorites + 1] = {0, 38, 36, 34, 32, 30, 28, 26, 24};
-const int Live_data_display[Max_favorites + 1] = {0, 37, 35, 33, 31, 29, 27, 25, 23};
