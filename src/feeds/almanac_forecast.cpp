@@ -87,7 +87,7 @@ void Format_converted(char *field, std::size_t size, int param, double raw)
 void Take_precipitation(char *field, std::size_t size, const char *word)
 {
     if (std::strncmp(word, "NA", 2) == 0)
-        Copy_text(field, size, "---");
+        Copy_field(field, size, "---");
     else
         Format_converted(field, size, Param_rain_rate, Read_number(word));
 }
@@ -102,10 +102,10 @@ bool Day_taken(const Metar_parse &state) { return state.day_dropped == 0; }
 Parse_end Rule_current_icon(Metar_parse &state, const Rule_match &match)
 {
     state.icon_taken = 1;
-    Copy_text(Cicon, sizeof Cicon, match.word);
+    Copy_field(Cicon, sizeof Cicon, match.word);
     const Condition_entry *found =
         Find_condition(Current_condition_table, Current_condition_count, Cicon);
-    Copy_text(Cconds, sizeof Cconds, found ? found->text : "unknown");
+    Copy_field(Cconds, sizeof Cconds, found ? found->text : "unknown");
     Ciconno = found ? found->number : 19;
     return Parse_end::none;
 }
@@ -172,7 +172,7 @@ Parse_end Rule_day_full(Metar_parse &state, const Rule_match &match)
         return Parse_end::none;
     }
     state.day_count++;
-    Copy_text(Fday[state.day_count], sizeof Fday[0], match.word);
+    Copy_field(Fday[state.day_count], sizeof Fday[0], match.word);
     return Parse_end::none;
 }
 
@@ -197,10 +197,10 @@ Parse_end Rule_day_icon(Metar_parse &state, const Rule_match &match)
     if (!Day_taken(state))
         return Parse_end::none;
     int day = state.day_count;
-    Copy_text(Ficon[day], sizeof Ficon[0], match.word);
+    Copy_field(Ficon[day], sizeof Ficon[0], match.word);
     const Condition_entry *found =
         Find_condition(Forecast_condition_table, Forecast_condition_count, Ficon[day]);
-    Copy_text(Fconds[day], sizeof Fconds[0], found ? found->text : "Unknown");
+    Copy_field(Fconds[day], sizeof Fconds[0], found ? found->text : "Unknown");
     return Parse_end::none;
 }
 

@@ -109,18 +109,7 @@ int Remove_favorites(int, int, int event, void *, int, int)
 // %XX back into the byte it stands for, in place.
 static void Decode_percent(char *text)
 {
-    char *out = text;
-    for (const char *in = text; *in; in++) {
-        if (in[0] == '%' && std::isxdigit(static_cast<unsigned char>(in[1])) &&
-            std::isxdigit(static_cast<unsigned char>(in[2]))) {
-            char hex[3] = {in[1], in[2], '\0'};
-            *out++ = static_cast<char>(std::strtol(hex, nullptr, 16));
-            in += 2;
-        } else {
-            *out++ = *in;
-        }
-    }
-    *out = '\0';
+    Decode_percent(text, std::strlen(text), text, std::strlen(text) + 1);
 }
 
 // One word of at most size - 1 characters from text (as "%Ns" reads it); the end of the word.

@@ -2,6 +2,7 @@
 // favourite station's. Every value is percent-encoded on its way into an address; the '+'
 // and '_' the program puts in place of blanks go through as they are.
 #include "feeds/feeds.h"
+#include "feeds/metar_parse.h"
 
 #include <cstring>
 #include <string>
@@ -78,4 +79,43 @@ int Form_favourite_address(const char *station_id, char *address, int size)
                                    {International, station_id});
     }
     return -1;
+}
+
+// ---- reading addresses back
+
+void Decode_percent(const char *value, std::size_t length, char *text, std::size_t size)
+{
+    if (size == 0)
+        return;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < length && value[i] != '\0' && n + 1 < size; i++) {
+        bool escaped = value[i] == '%' && i + 2 < length && Hex_digit(value[i + 1]) >= 0 &&
+                       Hex_digit(value[i + 2]) >= 0;
+        if (escaped) {
+            text[n++] = static_cast<char>(Hex_digit(value[i + 1]) * 16 + Hex_digit(value[i + 2]));
+            i += 2;
+        } else {
+            text[n++] = value[i];
+        }
+    }
+    text[n] = '\0';
+}
+
+void Station_of_address(const char *address, char *station, std::size_t size)
+{
+    station[0] = '\0';
+    const char *key = std::strstr(address, "PWSSTATION=");
+    if (key) {
+        key += std::strlen("PWSSTATION=");
+    } else {
+        for (const char *p = std::strstr(address, "STATION="); p; p = std::strstr(p + 1, "STATION=")) {
+            if (p > address && (p[-1] == '?' || p[-1] == '&')) {
+                key = p + std::strlen("STATION=");
+                break;
+            }
+        }
+    }
+    if (!key)
+        return;
+    Decode_percent(key, std::strcspn(key, "&#"), station, size);
 }

@@ -310,6 +310,11 @@ void Show_fav_no_data(int n);                   // "---" on grey
 // The feed address of a favourite station of the current location; its length, or -1 when
 // the location gives no address (no ZIP, no city with state, no international station).
 int Form_favourite_address(const char *station_id, char *address, int size);
+// The station a favourite's address names ("STATION=" or "PWSSTATION="), decoded; empty when
+// it names none.
+void Station_of_address(const char *address, char *station, std::size_t size);
+// The first length characters of value with each "%XX" back to its byte, cut to the field.
+void Decode_percent(const char *value, std::size_t length, char *text, std::size_t size);
 // Slot bookkeeping when the list shifts: a slot's data, byte count, file and job go together.
 void Drop_favourite_slot(int n);                // forgets slot n; its running job is dropped
 void Move_favourite_slot(int from, int to);     // to must be free

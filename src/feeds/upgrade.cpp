@@ -3,6 +3,7 @@
 // upgrade.txt, one line: anything, newest version, its download page
 //   skyrell,1.6,http://host/Skyrell/download.html
 #include "feeds/feeds.h"
+#include "feeds/metar_parse.h"
 
 #include <cstdio>
 #include <cstring>
@@ -73,7 +74,7 @@ void Process_upgrade()
     FILE *file = std::fopen(path, "r");
     if (!file)
         return;
-    char line[200];
+    char line[Feed_line_size];
     if (!std::fgets(line, sizeof line, file)) {
         std::fclose(file);
         return;
