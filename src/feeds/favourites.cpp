@@ -2,7 +2,6 @@
 // favourite stations, newest first, each labelled with its title and carrying its feed address.
 #include "feeds/feeds.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -106,62 +105,22 @@ int Remove_favorites(int, int, int event, void *, int, int)
     return 0;
 }
 
-// %XX back into the byte it stands for, in place.
-static void Decode_percent(char *text)
+// The location a favourite's address names becomes the current location.
+static void Take_favourite_location(const char *address)
 {
-    Decode_percent(text, std::strlen(text), text, std::strlen(text) + 1);
-}
-
-// One word of at most size - 1 characters from text (as "%Ns" reads it); the end of the word.
-static const char *Read_word(const char *text, char *word, std::size_t size)
-{
-    std::size_t n = 0;
-    while (text[n] && n < size - 1 && !std::isspace(static_cast<unsigned char>(text[n])))
-        n++;
-    std::memcpy(word, text, n);
-    word[n] = '\0';
-    return text + n;
-}
-
-// The location a favourite's address names, read back into the current location. The
-// address is read from "/auto/velidor/" on, so favourites kept under another server setting
-// still work.
-static void Read_favourite_location(const char *address)
-{
-    const char *path = std::strstr(address, "/auto/velidor/");
-    if (!path)
-        return;
-    path += std::strlen("/auto/velidor/");
-    if (std::strstr(address, "global/stations")) {
-        const char *station = std::strstr(path, "global/stations/");
-        if (!station)
-            return;
-        char number[6];
-        Read_word(station + std::strlen("global/stations/"), number, sizeof number);
-        if (number[0] == '\0')
-            return;
-        Decode_percent(number);
-        std::snprintf(International, sizeof International, "%s", number);
+    Favourite_location location;
+    switch (Read_favourite_location(address, location)) {
+    case Location_international:
+        Copy_field(International, sizeof International, location.international);
         SetCtrlVal(PanelSettings, Settings_international_display, International);
-    } else if (std::strstr(address, ".html")) {
-        char state[3];
-        const char *rest = Read_word(path, state, sizeof state);
-        Decode_percent(state);
-        std::snprintf(State, sizeof State, "%s", state);
-        if (*rest != '/')
-            return;
-        char city[Feed_address_size];
-        Read_word(rest + 1, city, sizeof city);
-        std::size_t length = std::strlen(city);
-        if (length >= 5)
-            city[length - 5] = '\0';
-        Decode_percent(city);
-        std::snprintf(City, sizeof City, "%s", city);
-    } else {
-        char zip[6];
-        Read_word(path, zip, sizeof zip);
-        Decode_percent(zip);
-        std::snprintf(Zip, sizeof Zip, "%s", zip);
+        break;
+    case Location_city:
+        Copy_field(State, sizeof State, location.state);
+        Copy_field(City, sizeof City, location.city);
+        break;
+    case Location_zip:
+        Copy_field(Zip, sizeof Zip, location.zip);
+        break;
     }
 }
 
@@ -182,7 +141,7 @@ int Fav_callback(int, int, int event, void *, int, int)
     City[0] = '\0';
     State[0] = '\0';
     Zip[0] = '\0';
-    Read_favourite_location(address);
+    Take_favourite_location(address);
 
     Get_metar_string();
     Shell.update_all();

@@ -313,8 +313,18 @@ int Form_favourite_address(const char *station_id, char *address, int size);
 // The station a favourite's address names ("STATION=" or "PWSSTATION="), decoded; empty when
 // it names none.
 void Station_of_address(const char *address, char *station, std::size_t size);
-// The first length characters of value with each "%XX" back to its byte, cut to the field.
-void Decode_percent(const char *value, std::size_t length, char *text, std::size_t size);
+// The location a favourite's address names, decoded; which form it has.
+constexpr int Location_none = 0;
+constexpr int Location_zip = 1;
+constexpr int Location_city = 2;            // state, then the city (blanks as '_')
+constexpr int Location_international = 3;
+struct Favourite_location {
+    char zip[20];
+    char state[20];
+    char city[80];
+    char international[20];
+};
+int Read_favourite_location(const char *address, Favourite_location &location);
 // Slot bookkeeping when the list shifts: a slot's data, byte count, file and job go together.
 void Drop_favourite_slot(int n);                // forgets slot n; its running job is dropped
 void Move_favourite_slot(int from, int to);     // to must be free
@@ -349,6 +359,8 @@ float HeatStressCalc(float T, float RH);        // °F from °F and percent
 // and city search
 int Settings_menu_callback();               // loads the settings panel; the recall's result
 void Get_metar_string();                    // Metar_str from the current location
+// The city-search address of a typed search text; its length, or -1 when it does not fit.
+int Form_search_address(const char *search, char *address, int size);
 void Go_home_function();                    // the home location becomes current again
 void Generate_list_data();                  // shows the candidate cities of metar.txt
 void Get_location_settings();               // settings panel -> home and current location

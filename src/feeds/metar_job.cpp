@@ -64,9 +64,7 @@ void Update_metar()
     request->switch_led = 1;
     bool searching = Search_location_flag != 0;
     if (searching) {
-        if (Inet_Build_url_into(request->url, sizeof request->url, Feed_server,
-                                "/cgi-bin/locate/search?brand=velidor&query=%s",
-                                {Search_location}) < 0)
+        if (Form_search_address(Search_location, request->url, sizeof request->url) < 0)
             request->url[0] = '\0';
     } else {
         std::snprintf(request->url, sizeof request->url, "%s", Metar_str);
