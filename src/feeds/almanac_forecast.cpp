@@ -77,10 +77,13 @@ const Condition_entry *Find_condition(const Condition_entry *table, int count, c
     return nullptr;
 }
 
-// A number as the user reads it: converted, with the unit's decimals, without the unit.
+// A number as the user reads it: converted, with the unit's decimals, without the unit. A
+// number too long for the field is no value ("---"): cut, it would read as another number.
 void Format_converted(char *field, std::size_t size, int param, double raw)
 {
-    std::snprintf(field, size, "%0.*f", Param_prec(param), Convert_value(param, raw));
+    int length = std::snprintf(field, size, "%0.*f", Param_prec(param), Convert_value(param, raw));
+    if (length < 0 || static_cast<std::size_t>(length) >= size)
+        Copy_field(field, size, "---");
 }
 
 // "NA..." reads as no value; anything else as a number, "N/A" as 0.
