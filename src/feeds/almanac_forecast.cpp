@@ -100,7 +100,7 @@ bool Day_taken(const Metar_parse &state) { return state.day_dropped == 0; }
 
 }  // namespace
 
-// ---- current condition (rule 16): the first "Icon:" line after "METAR:"
+// ---- rule group "current condition": the first "Icon:" line after "METAR:"
 
 Parse_end Rule_current_icon(Metar_parse &state, const Rule_match &match)
 {
@@ -113,7 +113,7 @@ Parse_end Rule_current_icon(Metar_parse &state, const Rule_match &match)
     return Parse_end::none;
 }
 
-// ---- almanac (rules 17 to 24)
+// ---- rule group "almanac"
 
 Parse_end Rule_average_high(Metar_parse &state, const Rule_match &match)
 {
@@ -166,7 +166,7 @@ Parse_end Rule_year_precip(Metar_parse &, const Rule_match &match)
     return Parse_end::none;
 }
 
-// ---- forecast (rules 25 to 28)
+// ---- rule group "forecast"
 
 Parse_end Rule_day_full(Metar_parse &state, const Rule_match &match)
 {

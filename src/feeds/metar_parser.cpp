@@ -216,7 +216,7 @@ int Process_metar_data()
     return Finish_at_end_of_file(state);
 }
 
-// ---- location header (rules 5 to 13) and the error pages (rules 1 to 4)
+// ---- rule groups "error pages", "location header" and "sections"
 
 Parse_end Rule_city_error(Metar_parse &, const Rule_match &) { return Parse_end::city_error; }
 Parse_end Rule_region_error(Metar_parse &, const Rule_match &) { return Parse_end::region_error; }

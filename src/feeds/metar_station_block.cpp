@@ -122,7 +122,7 @@ void Take_observation(const Metar_parse &state, long long observed, const std::t
 
 }  // namespace
 
-// ---- opening a row (rules 29 and 31)
+// ---- rule group "station blocks": opening a row
 
 Parse_end Rule_airport_station(Metar_parse &state, const Rule_match &match)
 {
@@ -152,7 +152,7 @@ Parse_end Rule_personal_station(Metar_parse &state, const Rule_match &match)
     return Parse_end::none;
 }
 
-// ---- block lines (rules 30 and 32 to 50)
+// ---- rule group "station blocks": the lines that fill the row
 
 // TZOFFSET:-5 -> 5, TZOFFSET:1 -> 23: hours west of Greenwich
 Parse_end Rule_tz_offset(Metar_parse &state, const Rule_match &match)

@@ -1,6 +1,6 @@
 // inet: the on-line test and the one blocking HTTP GET every download job makes.
 //
-// Provides (platform.md section 4):
+// Provides:
 //   - InternetGetConnectedState: non-zero when on line. Backed by QNetworkInformation
 //     reachability; no backend, "unknown", "local" and "site" all count as on line, only
 //     "disconnected" counts as off line (WinINet answered TRUE for any LAN connection too).
