@@ -2,9 +2,9 @@
 // writes the six controls of the live panel.
 #include "astro/astro.h"
 
-#include "shared/shared_state.h"
 #include "feeds/feeds.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 #include <cstdio>

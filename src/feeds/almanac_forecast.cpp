@@ -10,8 +10,8 @@
 #include "feeds/feeds.h"
 #include "feeds/metar_parse.h"
 
-#include "shared/shared_state.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 #include <cstdio>

@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shared/shared_state.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shared/shared_state.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 void Update_location_callback()

@@ -16,9 +16,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shared/shared_state.h"
 #include "display/display.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shared/shared_state.h"
 #include "platform/threadpool.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 
 static Download_request *Fav_job[Max_favorites + 1];   // the running job of each slot
 static unsigned Fav_job_count;                         // names the jobs' own files

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "shared/shared_state.h"
 #include "platform/inet.h"
+#include "shared/shared_state.h"
 
 // The first length characters of value with each "%XX" back to its byte, cut to the field.
 static void Decode_percent(const char *value, std::size_t length, char *text, std::size_t size)

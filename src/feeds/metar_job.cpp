@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
-#include "shared/shared_state.h"
 #include "platform/inet.h"
 #include "platform/runtime.h"
 #include "platform/threadpool.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 // The light goes through the UI thread; the worker does not touch the panel handle.

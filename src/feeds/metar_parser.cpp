@@ -4,9 +4,9 @@
 #include "feeds/metar_parse.h"
 
 #include "alerts/alerts.h"
-#include "shared/shared_state.h"
 #include "display/display.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 #include <cstdio>

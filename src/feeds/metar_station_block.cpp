@@ -17,8 +17,8 @@
 #include "feeds/feeds.h"
 #include "feeds/metar_parse.h"
 
-#include "shared/shared_state.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,9 +2,9 @@
 // panel's record in setup.bin.
 #include "feeds/feeds.h"
 
-#include "shared/shared_state.h"
 #include "platform/panelstate.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 const int Conversions_temp_display[2] = {Conversion_temp_f_button, Conversion_temp_c_button};

@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shared/shared_state.h"
 #include "branding/branding.h"
 #include "platform/inet.h"
 #include "platform/shell.h"
 #include "platform/threadpool.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 void About_menu_callback()

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "alerts/alerts.h"
-#include "shared/shared_state.h"
 #include "feeds/feeds.h"
 #include "platform/testseam.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 #include "test_support.h"
 
 // 2010-01-01 00:00:00 UTC
