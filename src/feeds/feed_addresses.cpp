@@ -107,7 +107,6 @@ int Form_favourite_address(const char *station_id, char *address, int size)
     return -1;
 }
 
-
 // ---- a favourite's address read back
 
 void Station_of_address(const char *address, char *station, std::size_t size)
