@@ -241,6 +241,9 @@ int Build_panel(int parentPanel, const Uir_panel_def &def)
         DiscardPanel(panel);
         return UIE_bad_resource;
     }
+    record.close_control = def.close_control;
+    Ui_Set_default_button(record, def.default_control);
+    Ui_Order_tab(record);
     return panel;
 }
 

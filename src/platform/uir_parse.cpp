@@ -322,6 +322,15 @@ bool Parser::Panel_line(const std::string &key, const std::vector<Token> &words)
     Uir_panel_def &panel = Panel();
     if (key == "end") {
         if (!Arguments(words, 0)) return false;
+        for (int named : {panel.close_control, panel.default_control}) {
+            if (named == 0) continue;
+            bool button = false;
+            for (const Uir_control_def &control : panel.controls)
+                button = button || (control.number == named && control.kind == "button");
+            if (!button)
+                return Fail("close and default name a button of the panel; " +
+                            std::to_string(named) + " is none");
+        }
         block_ = Block::none;
         return true;
     }
@@ -344,6 +353,14 @@ bool Parser::Panel_line(const std::string &key, const std::vector<Token> &words)
     if (key == "callback") {
         if (!Arguments(words, 1) || !Once(key)) return false;
         return Name_or_dash(words[1], "callback", panel.callback);
+    }
+    if (key == "close" || key == "default") {
+        if (!Arguments(words, 1) || !Once(key)) return false;
+        int &target = key == "close" ? panel.close_control : panel.default_control;
+        if (words[1].quoted ||
+            !Parse_int(words[1].text, 1, std::numeric_limits<int>::max(), target))
+            return Fail(key + " takes a control number above 0");
+        return true;
     }
     if (key == "control") {
         if (!Arguments(words, 3)) return false;

@@ -59,6 +59,8 @@ struct Uir_panel_def {
     bool dialog = false;          // a dialog: kept above the program's main window
     int top = 0, left = 0, height = 0, width = 0;
     std::string callback;
+    int close_control = 0;        // the button Escape and the close box press, 0 for none
+    int default_control = 0;      // the button Enter presses, 0 for none
     std::vector<Uir_control_def> controls;
     std::vector<Uir_menu_def> menus;    // the panel's menu bar, when it has one
 };

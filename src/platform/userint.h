@@ -105,6 +105,12 @@ constexpr int ATTR_MAX_VALUE = 730;
 constexpr int ATTR_MIN_VALUE = 731;
 constexpr int ATTR_BUTTON_ACCEPTED_881 = 881;    // accepted on a button, no effect
 constexpr int ATTR_NUM_VISIBLE_ROWS = 1521;      // tables: rows shown; the height follows
+constexpr int ATTR_PRECISION = 1300;             // numeric: decimals shown of a double
+constexpr int ATTR_CTRL_MODE = 1301;             // VAL_HOT (the user may change it) or
+constexpr int VAL_HOT = 0;                       // VAL_INDICATOR (it only shows a value:
+constexpr int VAL_INDICATOR = 1;                 // read-only, still selectable and readable)
+constexpr int ATTR_EMPTY_VALUE = 1302;           // meters: the value that shows no column,
+                                                 // needle or digits (a missing reading)
 
 // ---- menu-bar item attributes
 constexpr int ATTR_CHECKED = 1040;

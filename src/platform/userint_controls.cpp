@@ -75,45 +75,64 @@ void Clamp_numeric(Ui_control &control)
 
 // The numeric and string fields: a finished edit becomes the value, and a commit when it
 // changed it. QLineEdit also reports a finished edit when the user merely passes through a
-// field whose text code changed since, and that is no commit. Text put in by an assistive
-// tool is no typing (isModified stays false) but still counts, so the value is compared.
+// field whose text code changed since, and that is no commit.
+void Commit_edit(int panel, int number)
+{
+    Ui_control *control = Ui_Ctrl(panel, number);
+    if (!control)
+        return;
+    auto *line = static_cast<QLineEdit *>(control->widget.data());
+    std::string text = line->text().toStdString();
+    // The text code showed: unchanged, and a double keeps its digits beyond those shown.
+    if (control->kind == CTRL_NUMERIC && line->text() == Ui_Number_text(*control))
+        return;
+    Ui_value before = control->value;
+    if (control->kind == CTRL_NUMERIC) {
+        char *end = nullptr;
+        double typed = std::strtod(text.c_str(), &end);
+        if (end == text.c_str()) {   // not a number: show the old value again
+            QSignalBlocker quiet(line);
+            line->setText(Ui_Number_text(*control));
+            return;
+        }
+        if (control->value.type != Ui_value::Double)
+            typed = std::round(typed);
+        control->value.number = typed;
+        Clamp_numeric(*control);
+    } else {
+        control->value = Ui_value::Of_text(text.c_str());
+    }
+    if (!control->value.Same_as(before))
+        Ui_Fire_control(panel, number, EVENT_COMMIT);
+}
+
+// Typing marks the field modified and commits when the edit is finished (Enter, leaving the
+// field). Text put in whole by an assistive tool leaves the field unmodified and may never be
+// followed by a finished edit (the tool presses a button next, without moving the focus), so
+// it commits at once, as typing and leaving the field would have. The program's own texts
+// are set with the signals blocked and never come here.
 void Connect_edit(QLineEdit *edit, int panel, int number)
 {
-    QObject::connect(edit, &QLineEdit::editingFinished, edit, [panel, number] {
-        Ui_control *control = Ui_Ctrl(panel, number);
-        if (!control)
-            return;
-        auto *line = static_cast<QLineEdit *>(control->widget.data());
-        std::string text = line->text().toStdString();
-        // The text code showed: unchanged, and a double keeps its digits beyond those shown.
-        if (control->kind == CTRL_NUMERIC && line->text() == Number_text(control->value))
-            return;
-        Ui_value before = control->value;
-        if (control->kind == CTRL_NUMERIC) {
-            char *end = nullptr;
-            double typed = std::strtod(text.c_str(), &end);
-            if (end == text.c_str()) {   // not a number: show the old value again
-                QSignalBlocker quiet(line);
-                line->setText(Number_text(control->value));
-                return;
-            }
-            if (control->value.type != Ui_value::Double)
-                typed = std::round(typed);
-            control->value.number = typed;
-            Clamp_numeric(*control);
-        } else {
-            control->value = Ui_value::Of_text(text.c_str());
-        }
-        if (!control->value.Same_as(before))
-            Ui_Fire_control(panel, number, EVENT_COMMIT);
+    QObject::connect(edit, &QLineEdit::editingFinished, edit,
+                     [panel, number] { Commit_edit(panel, number); });
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, panel, number] {
+        if (!edit->isModified())
+            Commit_edit(panel, number);
     });
 }
 
+// A command button commits when clicked. A check box or toggle commits when its state
+// changes by any road but the program's own (whose signals are blocked): a mouse click, the
+// space bar, or an assistive tool's "Toggle" action, which changes the state without a click.
 template <typename Button>
 void Connect_click(Button *button, int panel, int number)
 {
-    QObject::connect(button, &QAbstractButton::clicked, button,
-                     [panel, number] { Ui_Fire_control(panel, number, EVENT_COMMIT); });
+    if (button->isCheckable())
+        QObject::connect(button, &QAbstractButton::toggled, button,
+                         [panel, number] { Ui_Fire_control(panel, number, EVENT_COMMIT); });
+    else
+        QObject::connect(button, &QAbstractButton::clicked, button,
+                         [panel, number] { Ui_Fire_control(panel, number, EVENT_COMMIT); });
 }
 
 QWidget *Make_widget(int kind, const QString &label, int panel, int number, QWidget *parent)
@@ -122,6 +141,8 @@ QWidget *Make_widget(int kind, const QString &label, int panel, int number, QWid
     case CTRL_NUMERIC:
     case CTRL_STRING: {
         auto *edit = new QLineEdit(parent);
+        if (kind == CTRL_NUMERIC)   // digits line up on the right, like columns of figures
+            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Connect_edit(edit, panel, number);
         return edit;
     }
@@ -205,6 +226,11 @@ int Set_double_attribute(Ui_control &control, int attribute, double value)
     case ATTR_MAX_VALUE:
     case ATTR_MIN_VALUE:
         return Set_range(control, attribute, value);
+    case ATTR_EMPTY_VALUE:
+        if (!Meter(control))
+            return UIE_invalid_attribute;
+        Meter(control)->Set_empty_value(value);
+        return UIE_no_error;
     }
     return UIE_invalid_attribute;
 }
@@ -258,10 +284,25 @@ int Set_color_attribute(Ui_control &control, int attribute, int value)
     return UIE_no_error;
 }
 
+// An indicator shows its value and can still be read, selected and copied (by a screen
+// reader too), but the user cannot change it.
+void Apply_mode(Ui_control &control)
+{
+    bool indicator = control.mode == VAL_INDICATOR;
+    if (auto *line = qobject_cast<QLineEdit *>(control.widget.data()))
+        line->setReadOnly(indicator);
+    else if (auto *box = qobject_cast<QPlainTextEdit *>(control.widget.data()))
+        box->setReadOnly(indicator);
+    else if (auto *button = qobject_cast<QAbstractButton *>(control.widget.data())) {
+        button->setAttribute(Qt::WA_TransparentForMouseEvents, indicator);
+        button->setFocusPolicy(indicator ? Qt::NoFocus : Qt::StrongFocus);
+    }
+}
+
 int Set_int_attribute(Ui_control &control, int attribute, int value)
 {
     switch (attribute) {
-    case ATTR_CTRL_VAL: case ATTR_MAX_VALUE: case ATTR_MIN_VALUE:
+    case ATTR_CTRL_VAL: case ATTR_MAX_VALUE: case ATTR_MIN_VALUE: case ATTR_EMPTY_VALUE:
         return Set_double_attribute(control, attribute, value);
     case ATTR_NUM_VISIBLE_ROWS:
         if (control.kind != CTRL_TABLE)
@@ -270,6 +311,18 @@ int Set_int_attribute(Ui_control &control, int attribute, int value)
         Ui_Table_follow_rows_shown(control);
         return UIE_no_error;
     case ATTR_BUTTON_ACCEPTED_881:
+        return UIE_no_error;
+    case ATTR_PRECISION:
+        if (control.kind != CTRL_NUMERIC)
+            return UIE_invalid_attribute;
+        control.precision = std::clamp(value, 0, 15);
+        Ui_Set_value(control, control.value);
+        return UIE_no_error;
+    case ATTR_CTRL_MODE:
+        if (value != VAL_HOT && value != VAL_INDICATOR)
+            return UIE_invalid_value;
+        control.mode = value;
+        Apply_mode(control);
         return UIE_no_error;
     }
     if (!control.widget) {   // a timer: no widget to dim, show or place
@@ -341,6 +394,10 @@ int Get_int_attribute(const Ui_control &control, int attribute, int *value)
         *value = control.rows_shown;
         return control.kind == CTRL_TABLE ? UIE_no_error : UIE_invalid_attribute;
     case ATTR_BUTTON_ACCEPTED_881: *value = 0; return UIE_no_error;
+    case ATTR_PRECISION:
+        *value = control.precision;
+        return control.kind == CTRL_NUMERIC ? UIE_no_error : UIE_invalid_attribute;
+    case ATTR_CTRL_MODE: *value = control.mode; return UIE_no_error;
     case ATTR_DIMMED: *value = widget ? !widget->isEnabled() : 0; return UIE_no_error;
     case ATTR_VISIBLE: *value = widget ? !widget->isHidden() : 0; return UIE_no_error;
     }
@@ -395,6 +452,15 @@ void Copy_field(char *target, std::size_t size, const std::string &text)
 }
 
 }  // namespace
+
+// What a numeric field shows: a whole number as it is, a double with the precision set for the
+// field (attribute ATTR_PRECISION), else with the digits it needs. The record keeps every digit.
+QString Ui_Number_text(const Ui_control &control)
+{
+    if (control.value.type != Ui_value::Int && control.precision >= 0)
+        return QString::number(control.value.number, 'f', control.precision);
+    return Number_text(control.value);
+}
 
 // ---- values
 
@@ -498,7 +564,7 @@ int Ui_Set_value(Ui_control &control, const Ui_value &value)
             return UIE_invalid_value;
         control.value = value;
         Clamp_numeric(control);
-        static_cast<QLineEdit *>(widget)->setText(Number_text(control.value));
+        static_cast<QLineEdit *>(widget)->setText(Ui_Number_text(control));
         return UIE_no_error;
     case CTRL_STRING:
     case CTRL_TEXT_MSG: {

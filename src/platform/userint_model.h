@@ -17,6 +17,8 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
+class QString;
 class QLabel;
 class QMainWindow;
 class QMenuBar;
@@ -61,6 +63,8 @@ struct Ui_control {
     std::vector<Ui_list_item> items;        // list box and ring
     std::vector<int> column_types;          // table: VAL_CELL_NUMERIC or VAL_CELL_STRING
     int rows_shown = 0;                     // table: attribute 1521, 0 = not set
+    int precision = -1;                     // numeric: decimals shown, -1 = as many as needed
+    int mode = VAL_HOT;                     // VAL_HOT or VAL_INDICATOR
     std::map<int, int> colors;              // colour attributes as set
 };
 
@@ -100,6 +104,8 @@ struct Ui_panel {
     int titlebar = 1;
     int scroll_bars = 0;
     bool dialog = false;                    // kept above the main window when shown
+    int close_control = 0;                  // button of Escape and the close box, 0 none
+    int default_control = 0;                // button of Enter, 0 none
     std::map<int, int> accepted;            // attributes taken without effect
 };
 
@@ -138,6 +144,12 @@ int Ui_Create_panel(int parent, const char *title, int top, int left, int height
 void Ui_Fit_client(Ui_panel &panel);       // the client grows to hold every control
 std::string Ui_Readable_name(const std::string &constant);
 
+// ---- keyboard (userint_keyboard.cpp)
+void Ui_Order_tab(Ui_panel &panel);        // Tab in reading order: rows, then left to right
+void Ui_Set_default_button(Ui_panel &panel, int control);
+bool Ui_Press_close_button(Ui_panel &panel);                 // false when it has none
+bool Ui_Panel_key(Ui_panel &panel, const QKeyEvent &event);  // true when the key was used
+
 // ---- controls (userint_controls.cpp)
 // number 0 takes the next free number; returns the control number or an error.
 int Ui_Create_control(int panel, int kind, const char *label, int top, int left, int number,
@@ -145,6 +157,7 @@ int Ui_Create_control(int panel, int kind, const char *label, int top, int left,
 int Ui_Set_value(Ui_control &control, const Ui_value &value);
 int Ui_Get_value(const Ui_control &control, Ui_value *value);
 std::string Ui_Display_text(const Ui_control &control);
+QString Ui_Number_text(const Ui_control &control);   // what a numeric field shows
 int Ui_Kind_from_name(const std::string &name);   // 0 for an unknown name
 void Ui_Place_caption(Ui_control &control);
 

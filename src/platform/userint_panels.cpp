@@ -7,6 +7,7 @@
 #include "platform/userint_model.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QWindow>
 #include <QMenuBar>
@@ -26,10 +27,23 @@ public:
     explicit Panel_window(int handle) : handle_(handle) {}
 
 protected:
+    // A panel that names a close button closes by it; any other tells its callback.
     void closeEvent(QCloseEvent *event) override
     {
         event->ignore();
+        Ui_panel *panel = Ui_Panel(handle_);
+        if (panel && Ui_Press_close_button(*panel))
+            return;
         Ui_Fire_panel(handle_, EVENT_CLOSE);
+    }
+    // Keys the focused control left unused (Escape, Enter) come up to the window.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        Ui_panel *panel = Ui_Panel(handle_);
+        if (panel && Ui_Panel_key(*panel, *event))
+            event->accept();
+        else
+            QMainWindow::keyPressEvent(event);
     }
     void resizeEvent(QResizeEvent *event) override
     {

@@ -97,7 +97,20 @@ void Meter_widget::Set_value(double value)
 {
     // Kept as given: the clamping to the scale happens only when drawing.
     value_ = value;
+    value_set_ = true;
     update();
+}
+
+void Meter_widget::Set_empty_value(double value)
+{
+    has_empty_value_ = true;
+    empty_value_ = value;
+    update();
+}
+
+bool Meter_widget::Shows_value() const
+{
+    return value_set_ && !std::isnan(value_) && !(has_empty_value_ && value_ == empty_value_);
 }
 
 bool Meter_widget::Set_color(int attribute, int rgb)
@@ -167,11 +180,14 @@ static void Paint_thermometer(QPainter &painter, const QRect &area, double fract
     painter.setBrush(scale_back);
     painter.drawPath(outline.simplified());
 
-    double column_top = tube.bottom() - fraction * tube.height();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRect(QRectF(tube.left() + 2, column_top, tube.width() - 4, tube.bottom() - column_top));
-    painter.drawEllipse(bulb_rect.adjusted(2, 2, -2, -2));
+    if (fraction >= 0) {   // no value: the tube and the bulb stay empty
+        double column_top = tube.bottom() - fraction * tube.height();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRect(
+            QRectF(tube.left() + 2, column_top, tube.width() - 4, tube.bottom() - column_top));
+        painter.drawEllipse(bulb_rect.adjusted(2, 2, -2, -2));
+    }
 
     painter.setPen(scale);
     const int ticks = 5;
@@ -230,6 +246,8 @@ static void Paint_round(QPainter &painter, const QRect &area, double fraction,
                   radius * 0.3);
     painter.drawText(digits, Qt::AlignCenter, value_text);
 
+    if (fraction < 0)   // no value: no needle
+        return;
     double angle = (start - sweep * fraction) * std::numbers::pi / 180.0;
     QPointF tip = centre + QPointF(std::cos(angle), -std::sin(angle)) * (radius * 0.72);
     painter.setPen(QPen(needle, std::max(2.0, radius / 20.0), Qt::SolidLine, Qt::RoundCap));
@@ -243,14 +261,17 @@ void Meter_widget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    double fraction = Fraction_of(value_, minimum_, maximum_);
+    // A negative fraction tells the painters that there is no value to show.
+    bool shown = Shows_value();
+    double fraction = shown ? Fraction_of(value_, minimum_, maximum_) : -1.0;
+    QString value_text = shown ? Number_text(value_) : QString();
     QRect area = rect().adjusted(1, 1, -1, -1);
     if (look_ == Thermometer)
-        Paint_thermometer(painter, area, fraction, Number_text(value_), Number_text(minimum_),
+        Paint_thermometer(painter, area, fraction, value_text, Number_text(minimum_),
                           Number_text(maximum_), Color_of(fill_), Color_of(scale_),
                           Color_of(scale_back_), Color_of(digital_), Color_of(frame_));
     else
-        Paint_round(painter, area, fraction, Number_text(value_), Color_of(fill_),
+        Paint_round(painter, area, fraction, value_text, Color_of(fill_),
                     Color_of(needle_), Color_of(scale_), Color_of(scale_back_),
                     Color_of(digital_), Color_of(frame_));
 }

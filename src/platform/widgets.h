@@ -9,6 +9,8 @@
 //   - the meters are drawn flat with plain shapes, not in the original's 3-D look; each
 //     colour attribute paints its part (fill, needle, scale, scale background, digits, frame);
 //   - a meter keeps the value it was set to even off its scale and draws it at the scale's end;
+//   - a meter shows no column or needle until it is given a value, nor while its value is the
+//     one its "empty value" attribute names;
 //   - the canvas is a QImage the size of the control, so pixels read back exactly as drawn.
 #pragma once
 
@@ -46,6 +48,10 @@ public:
     double Maximum() const { return maximum_; }
     void Set_value(double value);
     double Value() const { return value_; }
+    // The value that stands for "none" (e.g. a reading that is missing): set to it, or never
+    // set at all, the meter shows its scale without column, needle or digits.
+    void Set_empty_value(double value);
+    bool Shows_value() const;
     // colour attributes by their number: 550 fill, 921 needle, 980 scale, 981 scale back,
     // 985 digital, 1291 frame; returns false for another number
     bool Set_color(int attribute, int rgb);
@@ -58,6 +64,9 @@ protected:
 private:
     Look look_;
     double minimum_ = 0, maximum_ = 100, value_ = 0;
+    bool value_set_ = false;
+    bool has_empty_value_ = false;
+    double empty_value_ = 0;
     int fill_ = 0xFF0000, needle_ = 0x000000, scale_ = 0x000000, scale_back_ = 0xFFFFFF;
     int digital_ = 0x000000, frame_ = 0x808080;
 };

@@ -114,12 +114,14 @@ TEST_F(Controls, passing_through_a_field_set_in_code_commits_nothing)
     GetCtrlVal(panel, field, text);
     EXPECT_STREQ(text, "Boulder");
 
-    // Text changed without typing (as a screen reader's edit does) is a change all the same.
+    // Text changed without typing (as a screen reader's edit does) is a change all the same,
+    // committed at once: the tool may press a button next without the field losing the focus.
     events.clear();
     edit->setText("Denver");
+    EXPECT_EQ(events, (std::vector<int>{EVENT_COMMIT}));
     QApplication::sendEvent(edit, &in);
     QApplication::sendEvent(edit, &out);
-    EXPECT_EQ(events, (std::vector<int>{EVENT_LOST_FOCUS, EVENT_COMMIT}));
+    EXPECT_EQ(events, (std::vector<int>{EVENT_COMMIT, EVENT_LOST_FOCUS}));
     GetCtrlVal(panel, field, text);
     EXPECT_STREQ(text, "Denver");
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/widgets.h"
@@ -83,7 +84,6 @@ TEST(Meter, value_off_the_scale_draws_at_the_end)
     const Case cases[] = {
         {Meter_widget::Thermometer, 550, 150, 100},
         {Meter_widget::Thermometer, 550, -80, -20},
-        {Meter_widget::Thermometer, 550, std::nan(""), -20},
         {Meter_widget::Gauge, 921, 400, 100},
         {Meter_widget::Gauge, 921, -inf, -20},
         {Meter_widget::Dial, 921, inf, 100},
@@ -101,6 +101,35 @@ TEST(Meter, value_off_the_scale_draws_at_the_end)
         EXPECT_GT(Count(at_end), 0) << "look " << c.look << " draws its marker";
         EXPECT_EQ(drawing(c.value), at_end) << "look " << c.look << " value " << c.value;
         EXPECT_NE(drawing(40), at_end) << "look " << c.look << ": the marker moves with the value";
+    }
+}
+
+// A meter with no value to show (never set, set to its empty value, or not a number) draws
+// neither column nor needle; any other value, also one beside the empty value, draws it.
+TEST(Meter, no_value_shows_no_column_or_needle)
+{
+    constexpr int marker = 0x00C000;
+    struct Case {
+        Meter_widget::Look look;
+        int attribute;
+    };
+    for (Case c : {Case{Meter_widget::Thermometer, 550}, Case{Meter_widget::Gauge, 921},
+                   Case{Meter_widget::Dial, 921}}) {
+        auto marked = [&](std::optional<double> value) {
+            Meter_widget meter(c.look);
+            meter.resize(60, 120);
+            meter.Set_range(-50, 120);
+            meter.Set_empty_value(-999);
+            meter.Set_color(c.attribute, marker);
+            if (value)
+                meter.Set_value(*value);
+            return Count(Pixels_of(Drawn(meter), marker));
+        };
+        EXPECT_EQ(marked(std::nullopt), 0) << "look " << c.look << ": never set";
+        EXPECT_EQ(marked(-999), 0) << "look " << c.look << ": the empty value";
+        EXPECT_EQ(marked(std::nan("")), 0) << "look " << c.look << ": not a number";
+        EXPECT_GT(marked(-998), 0) << "look " << c.look << ": a value off the scale still shows";
+        EXPECT_GT(marked(0), 0) << "look " << c.look << ": zero is a value";
     }
 }
 
