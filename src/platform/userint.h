@@ -111,6 +111,11 @@ constexpr int VAL_HOT = 0;                       // VAL_INDICATOR (it only shows
 constexpr int VAL_INDICATOR = 1;                 // read-only, still selectable and readable)
 constexpr int ATTR_EMPTY_VALUE = 1302;           // meters: the value that shows no column,
                                                  // needle or digits (a missing reading)
+constexpr int ATTR_LABEL_SIDE = 1303;            // where a control's label sits:
+constexpr int VAL_LABEL_ABOVE = 0;               // above (an LED's: on its right),
+constexpr int VAL_LABEL_LEFT = 1;                // on its left, right-aligned against it,
+constexpr int VAL_LABEL_RIGHT = 2;               // or on its right
+constexpr int ATTR_LABEL_VISIBLE = 1304;         // 0: the label is only the accessible name
 
 // ---- menu-bar item attributes
 constexpr int ATTR_CHECKED = 1040;

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -171,6 +172,9 @@ QWidget *Make_widget(int kind, const QString &label, int panel, int number, QWid
         auto *table = new QTableWidget(parent);
         // The program shows data in tables; a double click is its event, not an edit.
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // Columns are as wide as their widest text, so no value is cut short ("..."); a table
+        // wider than its control scrolls.
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         return table;
     }
     case CTRL_PICTURE: return new Picture_widget(parent);
@@ -235,10 +239,20 @@ int Set_double_attribute(Ui_control &control, int attribute, double value)
     return UIE_invalid_attribute;
 }
 
+// Pictures and canvases hold images pixel for pixel: their size stays in pixels whatever the
+// font, while their place scales with the layout around them.
+bool Sized_in_pixels(const Ui_control &control, int attribute)
+{
+    bool size = attribute == ATTR_WIDTH || attribute == ATTR_HEIGHT;
+    return size && (control.kind == CTRL_PICTURE || control.kind == CTRL_CANVAS);
+}
+
 int Set_geometry(Ui_control &control, int attribute, int value)
 {
     QWidget *widget = control.widget;
     QRect box = widget->geometry();
+    if (!Sized_in_pixels(control, attribute))
+        value = Ui_To_pixels(value);
     switch (attribute) {
     case ATTR_LEFT: box.moveLeft(value); break;
     case ATTR_TOP: box.moveTop(value); break;
@@ -324,6 +338,18 @@ int Set_int_attribute(Ui_control &control, int attribute, int value)
         control.mode = value;
         Apply_mode(control);
         return UIE_no_error;
+    case ATTR_LABEL_SIDE:
+        if (value < VAL_LABEL_ABOVE || value > VAL_LABEL_RIGHT)
+            return UIE_invalid_value;
+        control.label_side = value;
+        Ui_Place_caption(control);
+        return UIE_no_error;
+    case ATTR_LABEL_VISIBLE:
+        control.label_shown = value != 0;
+        if (control.caption)
+            control.caption->setVisible(control.label_shown && !control.label.empty() &&
+                                        control.widget && !control.widget->isHidden());
+        return UIE_no_error;
     }
     if (!control.widget) {   // a timer: no widget to dim, show or place
         bool plain = attribute == ATTR_DIMMED || attribute == ATTR_VISIBLE;
@@ -336,7 +362,8 @@ int Set_int_attribute(Ui_control &control, int attribute, int value)
     case ATTR_VISIBLE:
         control.widget->setVisible(value != 0);
         if (control.caption)
-            control.caption->setVisible(value != 0 && !control.label.empty());
+            control.caption->setVisible(value != 0 && !control.label.empty() &&
+                                        control.label_shown);
         if (Ui_panel *panel = Ui_Panel(control.panel))
             Ui_Fit_client(*panel);
         return UIE_no_error;
@@ -398,16 +425,22 @@ int Get_int_attribute(const Ui_control &control, int attribute, int *value)
         *value = control.precision;
         return control.kind == CTRL_NUMERIC ? UIE_no_error : UIE_invalid_attribute;
     case ATTR_CTRL_MODE: *value = control.mode; return UIE_no_error;
+    case ATTR_LABEL_SIDE: *value = control.label_side; return UIE_no_error;
+    case ATTR_LABEL_VISIBLE: *value = control.label_shown; return UIE_no_error;
     case ATTR_DIMMED: *value = widget ? !widget->isEnabled() : 0; return UIE_no_error;
     case ATTR_VISIBLE: *value = widget ? !widget->isHidden() : 0; return UIE_no_error;
     }
     if (!widget)
         return UIE_invalid_attribute;
     switch (attribute) {
-    case ATTR_LEFT: *value = widget->x(); return UIE_no_error;
-    case ATTR_TOP: *value = widget->y(); return UIE_no_error;
-    case ATTR_WIDTH: *value = widget->width(); return UIE_no_error;
-    case ATTR_HEIGHT: *value = widget->height(); return UIE_no_error;
+    case ATTR_LEFT: *value = Ui_To_units(widget->x()); return UIE_no_error;
+    case ATTR_TOP: *value = Ui_To_units(widget->y()); return UIE_no_error;
+    case ATTR_WIDTH:
+    case ATTR_HEIGHT: {
+        int pixels = attribute == ATTR_WIDTH ? widget->width() : widget->height();
+        *value = Sized_in_pixels(control, attribute) ? pixels : Ui_To_units(pixels);
+        return UIE_no_error;
+    }
     }
     return Color_default(control, attribute, value);
 }
@@ -421,7 +454,8 @@ void Set_label(Ui_control &control, const char *text)
     if (control.caption) {
         control.caption->setText(label);
         control.caption->adjustSize();
-        control.caption->setVisible(!control.widget->isHidden() && !label.isEmpty());
+        control.caption->setVisible(!control.widget->isHidden() && !label.isEmpty() &&
+                                    control.label_shown);
         Ui_Place_caption(control);
     }
     if (control.widget) {
@@ -490,14 +524,24 @@ int Ui_Kind_from_name(const std::string &name)
     return 0;
 }
 
+// A label sits above its control, or beside it on the left where the resource asks for that
+// or where the panel has no room above it (a control near the top edge); an LED's label is on
+// its right. The label takes the size its text needs in the current font.
 void Ui_Place_caption(Ui_control &control)
 {
     if (!control.caption || !control.widget)
         return;
     QRect box = control.widget->geometry();
     QSize size = control.caption->sizeHint();
-    if (control.kind == CTRL_LED)
-        control.caption->move(box.right() + 4, box.top() + (box.height() - size.height()) / 2);
+    int side = control.label_side;
+    if (side == VAL_LABEL_ABOVE && box.top() - size.height() - 2 < 0 &&
+        box.left() - size.width() - 6 >= 0)
+        side = VAL_LABEL_LEFT;
+    int beside_top = box.top() + (std::min(box.height(), 2 * size.height()) - size.height()) / 2;
+    if (control.kind == CTRL_LED || side == VAL_LABEL_RIGHT)
+        control.caption->move(box.right() + 5, beside_top);
+    else if (side == VAL_LABEL_LEFT)
+        control.caption->move(box.left() - size.width() - 6, beside_top);
     else
         control.caption->move(box.left(), box.top() - size.height() - 2);
     control.caption->resize(size);
@@ -530,7 +574,7 @@ int Ui_Create_control(int panel, int kind, const char *label, int top, int left,
         if (!control->widget)
             return UIE_invalid_value;
         control->widget->adjustSize();
-        control->widget->move(left, top);
+        control->widget->move(Ui_To_pixels(left), Ui_To_pixels(top));
         control->widget->show();
         if (Has_caption(kind)) {
             control->caption = new QLabel(owner->client);

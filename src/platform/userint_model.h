@@ -65,6 +65,8 @@ struct Ui_control {
     int rows_shown = 0;                     // table: attribute 1521, 0 = not set
     int precision = -1;                     // numeric: decimals shown, -1 = as many as needed
     int mode = VAL_HOT;                     // VAL_HOT or VAL_INDICATOR
+    int label_side = VAL_LABEL_ABOVE;       // where the caption sits
+    bool label_shown = true;                // ATTR_LABEL_VISIBLE
     std::map<int, int> colors;              // colour attributes as set
 };
 
@@ -120,6 +122,7 @@ struct Userint_state {
     int callback_depth = 0;
     bool wait_cursor = false;
     std::string resource_folder;            // empty: the program folder
+    double layout_scale = 0;                // pixels per layout unit; 0 until measured
 };
 
 Userint_state &Ui();
@@ -140,6 +143,11 @@ int Ui_call(Call &&call)
 }
 
 // ---- panels (userint_panels.cpp)
+// Layout units (the resource's and the attributes' coordinates) and pixels: the same at the
+// usual font, scaled with a larger one.
+double Ui_Layout_scale();
+int Ui_To_pixels(int units);
+int Ui_To_units(int pixels);
 int Ui_Create_panel(int parent, const char *title, int top, int left, int height, int width);
 void Ui_Fit_client(Ui_panel &panel);       // the client grows to hold every control
 std::string Ui_Readable_name(const std::string &constant);

@@ -6,7 +6,9 @@
 #include "platform/userint_internal.h"
 #include "platform/userint_model.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QWindow>
@@ -17,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -128,6 +131,18 @@ void Set_client_position(Ui_panel &panel, int left, int top)
                         ? panel.scroll->mapToGlobal(QPoint(0, 0)) - panel.window->pos()
                         : QPoint(0, Window_chrome(panel).height());
     panel.window->move(QPoint(left, top) - offset);
+}
+
+// A child panel's place inside its parent scales with the layout; a window's place is on the
+// screen, in the screen's own pixels.
+int Position_to_pixels(const Ui_panel &panel, int value)
+{
+    return panel.window ? value : Ui_To_pixels(value);
+}
+
+int Position_to_units(const Ui_panel &panel, int value)
+{
+    return panel.window ? value : Ui_To_units(value);
 }
 
 void Apply_backcolor(Ui_panel &panel)
@@ -270,16 +285,16 @@ int Set_panel_int(Ui_panel &panel, int attribute, int value)
             panel.zoom ? panel.window->showMinimized() : panel.window->showNormal();
         return UIE_no_error;
     case ATTR_HEIGHT:
-        Set_client_size(panel, Client_size(panel).width(), value);
+        Set_client_size(panel, Client_size(panel).width(), Ui_To_pixels(value));
         return UIE_no_error;
     case ATTR_WIDTH:
-        Set_client_size(panel, value, Client_size(panel).height());
+        Set_client_size(panel, Ui_To_pixels(value), Client_size(panel).height());
         return UIE_no_error;
     case ATTR_LEFT:
-        Set_client_position(panel, value, Client_position(panel).y());
+        Set_client_position(panel, Position_to_pixels(panel, value), Client_position(panel).y());
         return UIE_no_error;
     case ATTR_TOP:
-        Set_client_position(panel, Client_position(panel).x(), value);
+        Set_client_position(panel, Client_position(panel).x(), Position_to_pixels(panel, value));
         return UIE_no_error;
     case ATTR_SCROLL_BARS:
         if (value < 0 || value > 3)
@@ -318,10 +333,10 @@ int Get_panel_int(const Ui_panel &panel, int attribute, int *value)
     switch (attribute) {
     case ATTR_VISIBLE: *value = panel.shown; return UIE_no_error;
     case ATTR_WINDOW_ZOOM: *value = panel.zoom; return UIE_no_error;
-    case ATTR_HEIGHT: *value = Client_size(panel).height(); return UIE_no_error;
-    case ATTR_WIDTH: *value = Client_size(panel).width(); return UIE_no_error;
-    case ATTR_LEFT: *value = Client_position(panel).x(); return UIE_no_error;
-    case ATTR_TOP: *value = Client_position(panel).y(); return UIE_no_error;
+    case ATTR_HEIGHT: *value = Ui_To_units(Client_size(panel).height()); return UIE_no_error;
+    case ATTR_WIDTH: *value = Ui_To_units(Client_size(panel).width()); return UIE_no_error;
+    case ATTR_LEFT: *value = Position_to_units(panel, Client_position(panel).x()); return 0;
+    case ATTR_TOP: *value = Position_to_units(panel, Client_position(panel).y()); return 0;
     case ATTR_SCROLL_BARS: *value = panel.scroll_bars; return UIE_no_error;
     case ATTR_HSCROLL_OFFSET: *value = panel.scroll->horizontalScrollBar()->value(); return 0;
     case ATTR_VSCROLL_OFFSET: *value = panel.scroll->verticalScrollBar()->value(); return 0;
@@ -382,6 +397,35 @@ Ui_control *Ui_Ctrl(int panel, int control)
         return nullptr;
     auto found = owner->controls.find(control);
     return found == owner->controls.end() ? nullptr : found->second.get();
+}
+
+// The layout's coordinates are pixels at the usual desktop font (9 points at 96 dots per inch,
+// 12 pixels). A user who chose a larger font gets the whole layout scaled with it, so that
+// texts keep their room: fields, labels and panels grow together and nothing is cut or
+// overlaps. Screen scaling (high-DPI) is Qt's own and leaves the font's logical size alone,
+// so the two never add up. Measured once, with the first panel.
+double Ui_Layout_scale()
+{
+    double &scale = Ui().layout_scale;
+    if (scale <= 0) {
+        constexpr double usual_font_pixels = 12.0;
+        double ratio = QFontInfo(QApplication::font()).pixelSize() / usual_font_pixels;
+        // A font a little larger than the usual one still fits the layout's margins.
+        scale = ratio < 1.05 ? 1.0 : std::round(ratio * 20) / 20;
+    }
+    return scale;
+}
+
+int Ui_To_pixels(int units)
+{
+    double scale = Ui_Layout_scale();
+    return scale == 1.0 ? units : static_cast<int>(std::lround(units * scale));
+}
+
+int Ui_To_units(int pixels)
+{
+    double scale = Ui_Layout_scale();
+    return scale == 1.0 ? pixels : static_cast<int>(std::lround(pixels / scale));
 }
 
 // "Live_temp_display" reads "Live temp": words of the constant, without a trailing word that
@@ -452,8 +496,9 @@ int Ui_Create_panel(int parent, const char *title, int top, int left, int height
     Apply_scroll_bars(made);
     Apply_backcolor(made);
     Set_title(made, title);
-    Set_client_position(made, left, top);
-    Set_client_size(made, width > 0 ? width : 300, height > 0 ? height : 200);
+    Set_client_position(made, Position_to_pixels(made, left), Position_to_pixels(made, top));
+    Set_client_size(made, Ui_To_pixels(width > 0 ? width : 300),
+                    Ui_To_pixels(height > 0 ? height : 200));
     return made.handle;
 }
 

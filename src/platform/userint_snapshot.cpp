@@ -2,6 +2,7 @@
 // panel-state module to write to and read from its file.
 #include "platform/userint_internal.h"
 #include "platform/userint_model.h"
+#include "platform/widgets.h"
 
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -50,6 +51,11 @@ void Apply_value(Ui_control &control, const Userint_ctrl_state &state)
         box->setPlainText(QString::fromStdString(state.value));
         return;
     }
+    if (auto *meter = qobject_cast<Meter_widget *>(control.widget.data());
+        meter && state.value_is_text) {   // saved without a value
+        meter->Clear_value();
+        return;
+    }
     bool keep_double = control.value.type == Ui_value::Double;
     Ui_Set_value(control, Parse(state.value, state.value_is_text, keep_double));
 }
@@ -70,7 +76,11 @@ std::vector<Userint_ctrl_state> Userint_Snapshot(int panel)
             state.control = number;
             state.kind = control->kind;
             Ui_value value;
-            if (Ui_Get_value(*control, &value) == UIE_no_error) {
+            // A meter that has no value yet keeps none: recalled, it must not show a reading.
+            auto *meter = qobject_cast<Meter_widget *>(control->widget.data());
+            if (meter && !meter->Shows_value()) {
+                state.value_is_text = true;
+            } else if (Ui_Get_value(*control, &value) == UIE_no_error) {
                 state.value = value.Format();
                 state.value_is_text = value.type == Ui_value::Text;
             }

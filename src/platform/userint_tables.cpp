@@ -32,6 +32,9 @@ QTableWidgetItem *Make_cell(int cell_type)
     cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     cell->setData(Numeric_role, cell_type == VAL_CELL_NUMERIC);
     cell->setData(Number_role, 0.0);
+    // Figures line up on their last digit, as in any table of numbers.
+    if (cell_type == VAL_CELL_NUMERIC)
+        cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return cell;
 }
 

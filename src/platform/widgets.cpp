@@ -108,6 +108,13 @@ void Meter_widget::Set_empty_value(double value)
     update();
 }
 
+void Meter_widget::Clear_value()
+{
+    value_set_ = false;
+    value_ = 0;
+    update();
+}
+
 bool Meter_widget::Shows_value() const
 {
     return value_set_ && !std::isnan(value_) && !(has_empty_value_ && value_ == empty_value_);

@@ -51,6 +51,7 @@ public:
     // The value that stands for "none" (e.g. a reading that is missing): set to it, or never
     // set at all, the meter shows its scale without column, needle or digits.
     void Set_empty_value(double value);
+    void Clear_value();                       // back to no value, as never set
     bool Shows_value() const;
     // colour attributes by their number: 550 fill, 921 needle, 980 scale, 981 scale back,
     // 985 digital, 1291 frame; returns false for another number

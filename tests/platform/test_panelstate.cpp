@@ -4,6 +4,8 @@
 #include "platform/panelstate.h"
 #include "platform/panelstate_format.h"
 #include "platform/userint.h"
+#include "platform/userint_internal.h"
+#include "platform/widgets.h"
 #include "test_support.h"
 
 #include <cstring>
@@ -560,4 +562,21 @@ TEST(Panelstate_panels, damaged_records_that_pass_the_reader_never_break_the_pan
         Write_file(path, Panelstate_Encode(file));
         RecallPanelState(panel.panel, path.c_str(), 1);
     }
+}
+
+// A meter saved before it was ever given a value comes back without one: it must not show a
+// reading of 0 after the next start, before any data has come.
+TEST(Panelstate_panels, meter_without_a_value_comes_back_without_one)
+{
+    Temp_dir temp;
+    std::string path = temp.file("setup.bin");
+    Value_panel fresh;
+    ASSERT_EQ(SavePanelState(fresh.panel, path.c_str(), 6), 0);
+    Value_panel shown;
+    SetCtrlVal(shown.panel, shown.thermometer, 72.5);
+    ASSERT_EQ(RecallPanelState(shown.panel, path.c_str(), 6), 0);
+    auto *meter = static_cast<Meter_widget *>(Userint_Ctrl_widget(shown.panel, shown.thermometer));
+    EXPECT_FALSE(meter->Shows_value());
+    SetCtrlVal(shown.panel, shown.thermometer, 60.0);
+    EXPECT_TRUE(meter->Shows_value());
 }

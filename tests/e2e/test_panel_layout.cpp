@@ -1,0 +1,308 @@
+// Every view and dialog of the program, opened as a user would with the sample service's data,
+// measured from the widgets' own geometry: no text cut short or clipped by its panel, no two
+// visible controls on top of each other, figures right-aligned. A picture of each window is
+// kept in build/screenshots/font-<scale>/ for a person to look at.
+//
+// The program runs in this process (its main, its polling loop) and the walk through the
+// windows runs inside that loop. ctest runs this test at the default font and again with the
+// font scaled by 1.25 and 1.5.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app.h"
+#include "feeds/feeds.h"
+#include "platform/panelstate.h"
+#include "platform/testseam.h"
+#include "platform/userint.h"
+#include "platform/userint_internal.h"
+#include "platform/userint_model.h"
+#include "sample_service.h"
+#include "shared/shared_state.h"
+#include "test_support.h"
+#include "ui/callback_table.h"
+#include "ui/menu_numbers.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::vector<std::string> problems;
+
+// The font scale a user chose in the desktop's settings (the text grows, the pixels of the
+// layout do not); ctest names it in SKYRELL_TEST_FONT_SCALE.
+std::string Font_scale()
+{
+    const char *scale = std::getenv("SKYRELL_TEST_FONT_SCALE");
+    return scale && *scale ? scale : "1";
+}
+
+fs::path Screenshot_dir()
+{
+    fs::path dir = Build_dir() / "screenshots" / ("font-" + Font_scale());
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string Name_of(const Ui_panel &panel, const Ui_control *control)
+{
+    std::string name = "\"" + panel.title + "\"";
+    if (control)
+        name += " control " + std::to_string(control->number) + " (" +
+                (control->label.empty() ? control->constant : control->label) + ")";
+    return name;
+}
+
+void Problem(const std::string &where, const std::string &what)
+{
+    std::string problem = where + ": " + what;
+    if (std::find(problems.begin(), problems.end(), problem) == problems.end())
+        problems.push_back(problem);
+}
+
+// What a control needs to show its whole text, measured with its own font.
+void Check_text_fits(const Ui_panel &panel, const Ui_control &control)
+{
+    QWidget *widget = control.widget;
+    std::string where = Name_of(panel, &control);
+    QFontMetrics metrics = widget->fontMetrics();
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        QSize needed = label->sizeHint();
+        if (needed.width() > label->width() || needed.height() > label->height())
+            Problem(where, "text \"" + label->text().toStdString() + "\" cut: needs " +
+                               std::to_string(needed.width()) + "x" +
+                               std::to_string(needed.height()) + ", has " +
+                               std::to_string(label->width()) + "x" +
+                               std::to_string(label->height()));
+    } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        // A push button's size hint has a floor of its style's (80 pixels); its text fits
+        // when the text and the button's margins do.
+        QSize needed = button->sizeHint();
+        if (qobject_cast<QPushButton *>(button))
+            needed.setWidth(metrics.horizontalAdvance(button->text()) +
+                            2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin) + 4 +
+                            (button->icon().isNull() ? 0 : button->iconSize().width() + 4));
+        if (!button->text().isEmpty() &&
+            (needed.width() > button->width() || needed.height() > button->height()))
+            Problem(where, "caption \"" + button->text().toStdString() + "\" cut: needs " +
+                               std::to_string(needed.width()) + ", has " +
+                               std::to_string(button->width()));
+    } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        int needed = metrics.horizontalAdvance(edit->text()) + 10;
+        if (needed > edit->width())
+            Problem(where, "value \"" + edit->text().toStdString() + "\" cut: needs " +
+                               std::to_string(needed) + ", has " + std::to_string(edit->width()));
+        if (metrics.height() + 4 > edit->height())
+            Problem(where, "field lower than its text");
+    } else if (auto *ring = qobject_cast<QComboBox *>(widget)) {
+        if (ring->sizeHint().width() > ring->width())
+            Problem(where, "ring narrower than its longest item: needs " +
+                               std::to_string(ring->sizeHint().width()) + ", has " +
+                               std::to_string(ring->width()));
+    } else if (auto *table = qobject_cast<QTableWidget *>(widget)) {
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column) {
+                QTableWidgetItem *cell = table->item(row, column);
+                if (!cell || cell->text().isEmpty())
+                    continue;
+                if (metrics.horizontalAdvance(cell->text()) + 6 > table->columnWidth(column))
+                    Problem(where, "cell \"" + cell->text().toStdString() + "\" cut");
+                bool numeric = control.column_types[column] == VAL_CELL_NUMERIC;
+                if (numeric && !(cell->textAlignment() & Qt::AlignRight))
+                    Problem(where, "figure \"" + cell->text().toStdString() +
+                                       "\" not right-aligned");
+            }
+    } else if (auto *list = qobject_cast<QListWidget *>(widget)) {
+        for (int row = 0; row < list->count(); ++row)
+            if (metrics.horizontalAdvance(list->item(row)->text()) + 8 >
+                list->viewport()->width())
+                Problem(where, "item \"" + list->item(row)->text().toStdString() + "\" cut");
+    }
+}
+
+struct Placed {
+    std::string name;
+    QRect box;     // in the panel's client coordinates
+};
+
+// The controls and captions a user sees on one panel, each checked against the panel's
+// visible area and its text, and then against each other.
+void Check_panel(const Ui_panel &panel)
+{
+    QRect visible(QPoint(0, 0), panel.scroll->viewport()->size());
+    visible.translate(-panel.client->pos());   // scrolled: the part of the client shown
+    std::vector<Placed> placed;
+    for (const auto &[number, control] : panel.controls) {
+        QWidget *widget = control->widget;
+        if (!widget || !widget->isVisibleTo(panel.client))
+            continue;
+        std::string name = Name_of(panel, control.get());
+        placed.push_back({name, widget->geometry()});
+        if (control->caption && control->caption->isVisibleTo(panel.client)) {
+            placed.push_back({name + "'s label", control->caption->geometry()});
+            if (control->caption->sizeHint().width() > control->caption->width())
+                Problem(name, "label cut");
+        }
+        Check_text_fits(panel, *control);
+    }
+    // Visible child panels take their place among the controls.
+    for (const auto &[handle, child] : Ui().panels)
+        if (child->parent == panel.handle && !child->window && child->scroll->isVisibleTo(panel.client))
+            placed.push_back({"panel " + Name_of(*child, nullptr), child->scroll->geometry()});
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (placed[i].box.isEmpty())
+            continue;
+        if (!visible.contains(placed[i].box))
+            Problem(placed[i].name, "clipped by its panel " + Name_of(panel, nullptr));
+        for (std::size_t j = i + 1; j < placed.size(); ++j)
+            if (placed[i].box.intersects(placed[j].box))
+                Problem(placed[i].name, "overlaps " + placed[j].name);
+    }
+}
+
+// Every visible panel of a window, the window's own and those shown inside it.
+void Check_window(int top, const std::string &picture)
+{
+    Userint_state &ui = Ui();
+    for (const auto &[handle, panel] : ui.panels) {
+        int root = handle;
+        while (Ui_Panel(root) && Ui_Panel(root)->parent)
+            root = Ui_Panel(root)->parent;
+        QWidget *own = panel->window ? static_cast<QWidget *>(panel->window) : panel->scroll.data();
+        if (root == top && own && own->isVisible())
+            Check_panel(*panel);
+    }
+    Ui_panel *window = Ui_Panel(top);
+    window->window->grab().save(QString::fromStdString((Screenshot_dir() / picture).string()));
+}
+
+void Settle(std::chrono::milliseconds time)
+{
+    auto until = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < until) {
+        ProcessSystemEvents();
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+// Waits, inside the program's loop, until the home's feed has been parsed into the stations.
+bool Wait_for_data()
+{
+    auto until = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < until) {
+        if (No_rows > 0 && Update_metar_flag == 0)
+            return true;
+        Settle(50ms);
+    }
+    return false;
+}
+
+void Walk_every_window()
+{
+    EXPECT_TRUE(Wait_for_data()) << "the home's feed arrived";
+    Settle(500ms);
+    const char *views[] = {"", "live", "net", "maps", "radar", "warning", "alert", "alarm"};
+    for (int view = View_live; view <= View_alarm; ++view) {
+        Testseam_Fire_menu_item(MenuHandle, view);
+        Settle(300ms);
+        Check_window(PanelMenu, std::string("view-") + views[view - View_live + 1] + ".png");
+    }
+    struct Dialog {
+        int menu_item;
+        int *panel;
+        const char *picture;
+    };
+    const Dialog dialogs[] = {
+        {Menu_location_item, &PanelSettings, "dialog-location.png"},
+        {Menu_units_item, &PanelConversion, "dialog-units.png"},
+        {Menu_csv_item, &PanelCsv, "dialog-csv.png"},
+        {Menu_program_item, &PanelProgram, "dialog-program-options.png"},
+        {Menu_about_item, &PanelAbout, "dialog-about.png"},
+    };
+    for (const Dialog &dialog : dialogs) {
+        Testseam_Fire_menu_item(MenuHandle, dialog.menu_item);
+        Settle(200ms);
+        if (*dialog.panel <= 0) {   // whether it opens is its own tests' business
+            std::printf("not measured: %s did not open\n", dialog.picture);
+            continue;
+        }
+        Check_window(*dialog.panel, dialog.picture);
+        // Closed as a user may: the window's close box (Escape does the same).
+        Userint_Panel_window(*dialog.panel)->close();
+        Settle(200ms);
+        EXPECT_LE(*dialog.panel, 0) << dialog.picture << " closes with its close box";
+    }
+    // The list of candidate cities, with a long name in it.
+    PanelList = LoadPanel(0, "menu.uir", Uir_panel_list);
+    InsertListItem(PanelList, List_city_display, -1, "San Francisco, CA, United States", 1);
+    DisplayPanel(PanelList);
+    Settle(100ms);
+    Check_window(PanelList, "dialog-city-list.png");
+    PanelList = DiscardPanel(PanelList);
+}
+
+// The shipped defaults plus a home location, as a user who typed a ZIP code has them.
+void Write_settings_with_home(const fs::path &setup, const char *zip)
+{
+    fs::create_directories(setup.parent_path());
+    fs::copy_file(Build_dir() / "data" / "setup.bin", setup);
+    Install_callback_table();
+    int panel = LoadPanel(0, "menu.uir", Uir_panel_settings);
+    ASSERT_GT(panel, 0);
+    SetCtrlVal(panel, Settings_zip_display, zip);
+    ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_settings), 0);
+    DiscardPanel(panel);
+}
+
+TEST(Panel_layout, every_view_and_dialog_shows_its_text_whole_and_nothing_overlaps)
+{
+    // Before the first panel: the layout measures the font once.
+    QFont font = QApplication::font();
+    font.setPointSizeF(font.pointSizeF() * std::stod(Font_scale()));
+    QApplication::setFont(font);
+
+    Sample_service service;
+    ASSERT_TRUE(service.running());
+    Temp_dir home;
+    std::string hosts = home.file("hosts.ini");
+    service.write_hosts_file(hosts);
+    Write_settings_with_home(home.path() / "data" / "setup.bin", "94107");
+    setenv("SKYRELL_HOME", home.path().c_str(), 1);
+    setenv("SKYRELL_HOSTS", hosts.c_str(), 1);
+    setenv("SKYRELL_TEST_LOG", home.file("test.log").c_str(), 1);   // popups logged, not shown
+
+    QTimer::singleShot(0, [] {
+        Walk_every_window();
+        Quit_program_callback();
+    });
+    Skyrell_main();
+
+    std::string report;
+    for (const std::string &problem : problems)
+        report += "\n  " + problem;
+    EXPECT_TRUE(problems.empty()) << "with the font scaled by " << Font_scale() << ":" << report;
+}
+
+}  // namespace
