@@ -3,6 +3,8 @@
 #include "platform/runtime.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
 
@@ -29,6 +31,7 @@ struct Runtime_state {
     std::vector<std::function<void()>> hooks;
     std::atomic<int> popup_depth{0};
     std::atomic<bool> shutting_down{false};
+    std::atomic<bool> quit_requested{false};
     void (*quit_handler)() = nullptr;                // run for SIGTERM and SIGINT
     QSocketNotifier *quit_notifier = nullptr;        // reads the signal pipe on the UI thread
 };
@@ -216,10 +219,7 @@ void Runtime_Set_quit_request_handler(void (*handler)())
         char bytes[16];
         while (read(read_fd, bytes, sizeof bytes) > 0) {
         }
-        Runtime_Post_to_ui([] {
-            if (State().quit_handler)
-                State().quit_handler();
-        });
+        Runtime_Request_quit();
     });
     struct sigaction action = {};
     action.sa_handler = On_quit_signal;
@@ -227,4 +227,27 @@ void Runtime_Set_quit_request_handler(void (*handler)())
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+}
+
+bool Runtime_Quit_requested() { return State().quit_requested.load(); }
+
+void Runtime_Request_quit()
+{
+    Runtime_state &state = State();
+    bool first = !state.quit_requested.exchange(true);
+    // Every open popup ends as if cancelled, innermost first, so that each modal loop returns
+    // to its caller; the handler then runs once the program polls outside them.
+    QList<QPointer<QDialog>> open;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+            open.prepend(dialog);
+    for (const QPointer<QDialog> &dialog : open)
+        if (dialog)
+            dialog->reject();
+    if (!first)
+        return;
+    Runtime_Post_to_ui([] {
+        if (State().quit_handler)
+            State().quit_handler();
+    });
 }
