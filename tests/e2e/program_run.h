@@ -24,16 +24,19 @@ using namespace std::chrono_literals;
 // The program started with its home, hosts file and test log in a temporary folder.
 class Program_run {
 public:
+    // extra: more NAME=value settings for the program's environment.
     Program_run(const fs::path &program, const Temp_dir &home, const std::string &hosts,
-                const std::string &data_home = {})
+                const std::string &data_home = {}, const std::vector<std::string> &extra = {})
     {
-        std::vector<std::string> settings = {
+        std::vector<std::string> settings = extra;
+        std::vector<std::string> own = {
             "SKYRELL_HOME=" + (data_home.empty() ? home.file("home") : data_home),
             "SKYRELL_TEST_LOG=" + home.file("test.log"),
             "XDG_CONFIG_HOME=" + home.file("config"),
             "QTWEBENGINE_DISABLE_SANDBOX=1",
             "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu",
         };
+        settings.insert(settings.end(), own.begin(), own.end());
         if (!hosts.empty())
             settings.push_back("SKYRELL_HOSTS=" + hosts);
         for (char **entry = environ; *entry; ++entry) {
@@ -68,6 +71,7 @@ public:
     }
 
     void signal(int number) { kill(pid_, number); }
+    pid_t pid() const { return pid_; }
 
     // The exit status, or -1000 when it did not end in time, -signal when a signal ended it.
     int wait_for_end(std::chrono::seconds limit)
