@@ -23,6 +23,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using e2e::Keep_view;
+using e2e::Kept_view;
 using e2e::Log_has;
 using e2e::Program_run;
 using e2e::Wait_until;
@@ -48,27 +50,6 @@ void Write_settings(const fs::path &setup, bool start_hidden = false)
         ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_program), 0);
         DiscardPanel(panel);
     }
-}
-
-// The view number kept in record 3, the one the save at quit writes.
-int Kept_view(const fs::path &setup)
-{
-    Install_callback_table();
-    int panel = LoadPanel(0, "menu.uir", Uir_panel_menu);
-    int view = -1;
-    if (RecallPanelState(panel, setup.c_str(), Setup_menu) == 0)
-        GetCtrlVal(panel, Menu_view_display, &view);
-    DiscardPanel(panel);
-    return view;
-}
-
-void Keep_view(const fs::path &setup, int view)
-{
-    Install_callback_table();
-    int panel = LoadPanel(0, "menu.uir", Uir_panel_menu);
-    SetCtrlVal(panel, Menu_view_display, view);
-    ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_menu), 0);
-    DiscardPanel(panel);
 }
 
 std::size_t Program_requests(Sample_service &service)
@@ -155,20 +136,7 @@ private:
     pid_t pid_ = -1;
 };
 
-class Faults : public ::testing::Test {
-protected:
-    Sample_service service;
-    Temp_dir home;
-    std::string hosts = home.file("hosts.ini");
-    fs::path data = home.path() / "home" / "data";
-    fs::path setup = data / "setup.bin";
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(service.running());
-        service.write_hosts_file(hosts);
-    }
-};
+class Faults : public e2e::Program_test {};
 
 // A quit request (the session ending) while a popup is open closes it as if cancelled and
 // quits as the Exit command does, within 2 s, saving the settings; the callback that opened
