@@ -57,6 +57,21 @@ Runtime_state &State()
     return state;
 }
 
+// The session manager's "die" reaches a Qt program as a Quit event to the application. Qt
+// would close the windows and leave an event loop the program does not run; it is taken as
+// a quit request instead, as SIGTERM is.
+class Quit_event_filter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Quit || watched != QCoreApplication::instance())
+            return false;
+        Runtime_Request_quit();
+        return true;
+    }
+};
+
 // One call handed from a worker to the UI thread. The worker waits for it; at shutdown it may
 // give up waiting, and a call given up on never runs (it refers to the worker's stack).
 struct Cross_thread_call {
@@ -209,6 +224,7 @@ void Runtime_Set_quit_request_handler(void (*handler)())
         return;
     Runtime_Application();
     int fds[2];
+    state.application->installEventFilter(new Quit_event_filter(state.application));
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     Quit_signal_fd = fds[1];
@@ -251,3 +267,5 @@ void Runtime_Request_quit()
             State().quit_handler();
     });
 }
+
+void Runtime_Test_clear_quit_request() { State().quit_requested.store(false); }
