@@ -231,7 +231,9 @@ TEST_F(Faults, a_bad_answer_never_replaces_the_last_good_feed)
         else
             std::this_thread::sleep_for(2s);
 
-        EXPECT_EQ(Read_file(run_data / "metar.txt"), good);
+        std::string kept = Read_file(run_data / "metar.txt");
+        EXPECT_TRUE(kept == good) << "metar.txt now holds " << kept.size() << " bytes: "
+                                  << kept.substr(0, 80);
         for (const auto &entry : fs::directory_iterator(run_data)) {
             std::string name = entry.path().filename().string();
             EXPECT_EQ(name.find(".part-"), std::string::npos) << name;

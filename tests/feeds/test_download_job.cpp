@@ -94,7 +94,9 @@ TEST_F(Metar_job_test, only_a_usable_answer_replaces_metar_txt)
         Update_metar();
         ASSERT_TRUE(Run_events_until([] { return Update_metar_flag == 0; }));
 
-        EXPECT_EQ(Data_file("metar.txt"), good);
+        std::string kept = Data_file("metar.txt");
+        EXPECT_TRUE(kept == good) << "metar.txt now holds " << kept.size() << " bytes: "
+                                  << kept.substr(0, 80);
         EXPECT_FALSE(Data_file_exists("metar_error.txt"));
         bool server_error = false;
         for (const Popup_record &popup : Testseam_Popups_shown())
