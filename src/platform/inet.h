@@ -18,6 +18,8 @@
 //   - The body goes to a temporary file beside the target, renamed over it only when the
 //     transfer ended cleanly, so a cut transfer or a quit never leaves half a file. Bytes are
 //     written as received (a zero byte does not end a chunk).
+//   - Every body has a bound (Inet_max_*_bytes per kind of download): a larger answer is a
+//     failed transfer, so an endless or huge answer never fills the disk or the parser.
 //   - Transfers can be aborted from any thread (Inet_Set_abort); the thread pool does it at quit.
 //   - Thread-safe: libcurl is initialised once, each call uses its own handle.
 #pragma once
@@ -43,8 +45,8 @@ constexpr long long Inet_max_brand_file_bytes = 1LL << 20;   // the sponsor's br
 constexpr long long Inet_max_image_bytes = 16LL << 20;       // icons, logos and other images
 
 struct Inet_options {
-    // Brand, upgrade and advisory files: the target is replaced only by a 2xx answer. When
-    // false (main feed), the body of any answer replaces it, error pages included.
+    // The target is replaced only by a 2xx answer (every download kind of the program asks
+    // for this). When false, the body of any answer replaces it, error pages included.
     bool replace_only_on_2xx = false;
     // The body bound; 0 or less means Inet_max_text_feed_bytes.
     long long max_body_bytes = Inet_max_text_feed_bytes;
