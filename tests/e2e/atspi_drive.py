@@ -1,0 +1,128 @@
+"""Works the running program through the accessibility interface (AT-SPI), as a screen reader
+or an automation tool does: types a ZIP code into the location dialog, closes it, opens the
+units dialog from the menu, toggles Celsius, reads back both temperature boxes and quits.
+
+Run inside a D-Bus session: dbus-run-session -- /usr/bin/python3 atspi_drive.py PROGRAM HOME
+HOSTS. Prints one "name=value" line per finding; the C++ test around it checks them.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+
+def wait_for(find, seconds=30):
+    """Polls find() until it answers something, since the tree fills in as windows appear."""
+    until = time.time() + seconds
+    while time.time() < until:
+        try:
+            found = find()
+        except Exception:
+            found = None
+        if found:
+            return found
+        time.sleep(0.2)
+    return None
+
+
+def descendants(node):
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def named(node, name, role=None):
+    for child in descendants(node):
+        if child.name == name and (role is None or child.getRole() == role):
+            return child
+    return None
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.name == "skyrell":
+            return app
+    return None
+
+
+def window(app, title):
+    for index in range(app.childCount):
+        frame = app.getChildAtIndex(index)
+        if frame is not None and frame.name == title and \
+                frame.getState().contains(pyatspi.STATE_SHOWING):
+            return frame
+    return None
+
+
+def act(node, *names):
+    """Runs the first of the named actions the node offers (names differ between toolkits)."""
+    actions = node.queryAction()
+    offered = [actions.getName(i) for i in range(actions.nActions)]
+    for wanted in names:
+        for index, name in enumerate(offered):
+            if name.lower() == wanted.lower():
+                actions.doAction(index)
+                return True
+    print("no action %s on %s; offered %s" % (names, node.name, offered), file=sys.stderr)
+    return False
+
+
+def checked(node):
+    return int(node.getState().contains(pyatspi.STATE_CHECKED))
+
+
+def main():
+    program, home, hosts = sys.argv[1:4]
+    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+    time.sleep(1)
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                       SKYRELL_HOME=os.path.join(home, "home"), SKYRELL_HOSTS=hosts,
+                       SKYRELL_TEST_LOG=os.path.join(home, "test.log"),
+                       XDG_CONFIG_HOME=os.path.join(home, "config"))
+    run = subprocess.Popen([program], cwd=home, env=environment)
+    try:
+        app = wait_for(application)
+        print("application=%d" % (app is not None))
+        settings = app and wait_for(lambda: window(app, "Location Settings"))
+        print("location_dialog=%d" % (settings is not None))
+        if settings:
+            zip_field = wait_for(lambda: named(settings, "ZIP Code", pyatspi.ROLE_TEXT))
+            zip_field.queryEditableText().setTextContents("94107")
+            act(wait_for(lambda: named(settings, "Close", pyatspi.ROLE_PUSH_BUTTON)), "Press")
+            closed = wait_for(lambda: window(app, "Location Settings") is None, 10)
+            print("location_closed=%d" % bool(closed))
+
+        units_item = app and wait_for(lambda: named(app, "Units...", pyatspi.ROLE_MENU_ITEM))
+        if units_item:
+            act(units_item, "Press", "Click", "Activate")
+        units = app and wait_for(lambda: window(app, "Units"), 10)
+        print("units_dialog=%d" % (units is not None))
+        if units:
+            celsius = named(units, "\u00b0C", pyatspi.ROLE_CHECK_BOX)
+            fahrenheit = named(units, "\u00b0F", pyatspi.ROLE_CHECK_BOX)
+            act(celsius, "Toggle", "Press")
+            time.sleep(0.5)
+            print("units_f=%d" % checked(fahrenheit))
+            print("units_c=%d" % checked(celsius))
+            act(named(units, "Close", pyatspi.ROLE_PUSH_BUTTON), "Press")
+
+        exit_item = app and named(app, "Exit", pyatspi.ROLE_MENU_ITEM)
+        if exit_item:
+            act(exit_item, "Press", "Click", "Activate")
+        print("exit=%s" % run.wait(timeout=30))
+    finally:
+        if run.poll() is None:
+            run.kill()
+        bus.terminate()
+    sys.stdout.flush()
+
+
+if __name__ == "__main__":
+    main()
