@@ -198,6 +198,18 @@ void Check_window(int top, const std::string &picture)
     window->window->grab().save(QString::fromStdString((Screenshot_dir() / picture).string()));
 }
 
+// The whole screen as the X server shows it: a widget's own picture leaves the web panes
+// blank, the screen has their pages.
+void Take_screen(const std::string &picture)
+{
+    if (!fs::exists("/usr/bin/import"))
+        return;
+    std::string command =
+        "/usr/bin/import -window root '" + (Screenshot_dir() / picture).string() + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        std::printf("no screen picture %s\n", picture.c_str());
+}
+
 void Settle(std::chrono::milliseconds time)
 {
     auto until = std::chrono::steady_clock::now() + time;
@@ -227,7 +239,9 @@ void Walk_every_window()
     for (int view = View_live; view <= View_alarm; ++view) {
         Testseam_Fire_menu_item(MenuHandle, view);
         Settle(300ms);
-        Check_window(PanelMenu, std::string("view-") + views[view - View_live + 1] + ".png");
+        std::string name = std::string("view-") + views[view - View_live + 1];
+        Check_window(PanelMenu, name + ".png");
+        Take_screen(name + "-screen.png");
     }
     struct Dialog {
         int menu_item;
