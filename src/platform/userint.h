@@ -16,7 +16,13 @@
 //   - every handle is checked; a call on handle 0 or a negative handle returns an error and
 //     does nothing;
 //   - values set in code never raise an event; only user actions (or the test seam) do;
-//   - popups never run download completions or timer ticks while they are open.
+//   - popups never run download completions or timer ticks while they are open;
+//   - keyboard and assistive tools reach every control: Tab follows reading order, a panel's
+//     close button answers Escape and the close box, its default button Enter, and a check
+//     box toggled or a field filled by an assistive tool commits as a click or typing does;
+//   - a label goes beside its control where there is no room above it, and coordinates are
+//     layout units: pixels at the usual 9-point font, scaled with a larger font chosen by the
+//     user so that texts keep their room (pictures and canvases keep their pixel size).
 #pragma once
 
 #include <cstddef>
