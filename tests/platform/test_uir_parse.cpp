@@ -58,6 +58,12 @@ end
 panel 3 PanelTop
     parent 1
     dialog
+    close 2
+    default 1
+    control 1 - button
+    end
+    control 2 - button
+    end
 end
 )";
 
@@ -126,6 +132,9 @@ TEST(Uir_parse, full_fixture_yields_every_field)
     EXPECT_TRUE(main->menus[1].items[0].checkable);
 
     EXPECT_EQ(Uir_Find_panel(file, 3)->parent, 1);     // parent given by number
+    EXPECT_EQ(Uir_Find_panel(file, 3)->close_control, 2);
+    EXPECT_EQ(Uir_Find_panel(file, 3)->default_control, 1);
+    EXPECT_EQ(main->close_control, 0);
     EXPECT_EQ(Uir_Find_panel(file, 4), nullptr);
 
     EXPECT_EQ(Uir_Callback_names(file),
@@ -196,6 +205,10 @@ const Bad_case Bad_cases[] = {
     {"property twice", "panel 1 PanelA\ntitle a\ntitle b\nend\n", 3, "twice"},
     {"attribute twice", "panel 1 PanelA\ncontrol 1 C led\nattribute 530 1\nattribute 530 0\n"
                         "end\nend\n", 4, "twice"},
+    {"close names no control", "panel 1 PanelA\nclose 4\nend\n", 3, "is none"},
+    {"default names a field", "panel 1 PanelA\ndefault 1\ncontrol 1 C string\nend\nend\n", 5,
+     "is none"},
+    {"close not a number", "panel 1 PanelA\nclose Ok\nend\n", 2, "control number"},
     // structure
     {"property outside a panel", "title x\n", 1, "expected \"panel\""},
     {"panel without end", "panel 1 PanelA\ntitle x\n", 1, "no \"end\""},

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -334,6 +335,69 @@ TEST_F(Controls, control_attributes_place_dim_and_hide)
     GetCtrlAttribute(panel, button, ATTR_LABEL_TEXT, label);
     EXPECT_STREQ(label, "Stop");
     EXPECT_EQ(SetCtrlAttribute(panel, button, 99999, 1), UIE_invalid_attribute);
+}
+
+// Where a label goes: above, unless the panel has no room there and the left has; on the left
+// or right when asked; an LED's on its right; hidden labels still name the control.
+TEST_F(Controls, labels_sit_where_they_have_room)
+{
+    struct Case {
+        int kind, top, left, side;
+        const char *where;   // "above", "left" or "right" of the control
+    };
+    const Case cases[] = {
+        {CTRL_STRING, 40, 100, -1, "above"},
+        {CTRL_STRING, 4, 100, -1, "left"},              // at the top edge
+        {CTRL_STRING, 40, 100, VAL_LABEL_LEFT, "left"},
+        {CTRL_STRING, 40, 100, VAL_LABEL_RIGHT, "right"},
+        {CTRL_LED, 40, 100, -1, "right"},
+    };
+    for (const Case &c : cases) {
+        int control = NewCtrl(panel, c.kind, "Longitude", c.top, c.left);
+        if (c.side >= 0)
+            SetCtrlAttribute(panel, control, ATTR_LABEL_SIDE, c.side);
+        QWidget *widget = Userint_Ctrl_widget(panel, control);
+        QLabel *label = nullptr;
+        for (QLabel *each : widget->parentWidget()->findChildren<QLabel *>())
+            if (each->text() == "Longitude" && each->isVisibleTo(widget->parentWidget()))
+                label = each;
+        ASSERT_TRUE(label);
+        std::string where = label->geometry().bottom() < widget->y()  ? "above"
+                            : label->geometry().right() < widget->x() ? "left"
+                            : label->x() > widget->geometry().right() ? "right"
+                                                                      : "on top of it";
+        EXPECT_EQ(where, c.where) << "kind " << c.kind << " at " << c.top << "," << c.left;
+        EXPECT_GE(label->y(), 0);
+        SetCtrlAttribute(panel, control, ATTR_LABEL_VISIBLE, 0);
+        EXPECT_FALSE(label->isVisibleTo(widget->parentWidget()));
+        EXPECT_EQ(widget->accessibleName().toStdString(), "Longitude");
+        DiscardCtrl(panel, control);
+    }
+}
+
+// A numeric shows a double with the decimals asked for, right-aligned, and keeps every digit;
+// an indicator cannot be edited.
+TEST_F(Controls, numeric_precision_shows_few_decimals_and_keeps_all)
+{
+    int numeric = Make(CTRL_NUMERIC);
+    SetCtrlAttribute(panel, numeric, ATTR_PRECISION, 4);
+    SetCtrlVal(panel, numeric, -122.419403076172);
+    auto *edit = static_cast<QLineEdit *>(Userint_Ctrl_widget(panel, numeric));
+    EXPECT_EQ(edit->text().toStdString(), "-122.4194");
+    EXPECT_TRUE(edit->alignment() & Qt::AlignRight);
+    double value = 0;
+    GetCtrlVal(panel, numeric, &value);
+    EXPECT_EQ(value, -122.419403076172);
+    // Passing through the field does not round the value to what it shows.
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &in);
+    QApplication::sendEvent(edit, &out);
+    GetCtrlVal(panel, numeric, &value);
+    EXPECT_EQ(value, -122.419403076172);
+    EXPECT_TRUE(events.empty() || events == std::vector<int>{EVENT_LOST_FOCUS});
+
+    SetCtrlAttribute(panel, numeric, ATTR_CTRL_MODE, VAL_INDICATOR);
+    EXPECT_TRUE(edit->isReadOnly());
 }
 
 TEST_F(Controls, worker_thread_calls_run_on_the_ui_thread)
