@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -77,7 +78,81 @@ QIcon Placeholder_icon()
     return QIcon(pixmap);
 }
 
+// The distinct colours of an image with few of them (an icon of 16 colours, say), opaque
+// pixels only; empty when it has more than max_colours.
+std::vector<QRgb> Few_colours(const QImage &image, std::size_t max_colours)
+{
+    std::vector<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) < 128)
+                continue;
+            QRgb opaque = line[x] | 0xFF000000u;
+            if (std::find(colours.begin(), colours.end(), opaque) != colours.end())
+                continue;
+            if (colours.size() == max_colours)
+                return {};
+            colours.push_back(opaque);
+        }
+    }
+    return colours;
+}
+
+QRgb Nearest(QRgb pixel, const std::vector<QRgb> &colours)
+{
+    QRgb best = colours.front();
+    long best_distance = -1;
+    for (QRgb colour : colours) {
+        long dr = qRed(pixel) - qRed(colour), dg = qGreen(pixel) - qGreen(colour),
+             db = qBlue(pixel) - qBlue(colour);
+        long distance = dr * dr + dg * dg + db * db;
+        if (best_distance < 0 || distance < best_distance) {
+            best = colour;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
+
+// A picture of few colours made smaller without blur: each pixel is averaged over the area
+// it covers, then takes the nearest of the picture's own colours (transparent below half
+// cover). Digits keep hard edges and their exact colours at the tray's size, where a plain
+// smooth reduction would leave them soft and tinted.
+QImage Shrink_crisp(const QImage &source, const std::vector<QRgb> &colours, int size)
+{
+    QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    QImage result(size, size, QImage::Format_ARGB32);
+    double sx = double(image.width()) / size, sy = double(image.height()) / size;
+    for (int ty = 0; ty < size; ++ty) {
+        for (int tx = 0; tx < size; ++tx) {
+            double r = 0, g = 0, b = 0, a = 0, area = 0;
+            for (int y = int(ty * sy); y < image.height() && y < (ty + 1) * sy; ++y) {
+                double cy = std::min(y + 1.0, (ty + 1) * sy) - std::max(double(y), ty * sy);
+                for (int x = int(tx * sx); x < image.width() && x < (tx + 1) * sx; ++x) {
+                    double cover =
+                        cy * (std::min(x + 1.0, (tx + 1) * sx) - std::max(double(x), tx * sx));
+                    QRgb pixel = image.pixel(x, y);
+                    double weight = cover * qAlpha(pixel) / 255.0;
+                    r += weight * qRed(pixel);
+                    g += weight * qGreen(pixel);
+                    b += weight * qBlue(pixel);
+                    a += weight;
+                    area += cover;
+                }
+            }
+            QRgb pixel = 0;
+            if (area > 0 && a >= area / 2)
+                pixel = Nearest(qRgb(int(r / a + 0.5), int(g / a + 0.5), int(b / a + 0.5)), colours);
+            result.setPixel(tx, ty, pixel);
+        }
+    }
+    return result;
+}
+
 // Every image of the file (an .ico holds several sizes); a null icon when none can be read.
+// A square image of few colours also gets crisp reductions to the sizes notification areas
+// use, which the icon then picks instead of blurring the large one.
 QIcon Load_icon(const char *path)
 {
     QIcon icon;
@@ -86,8 +161,15 @@ QIcon Load_icon(const char *path)
     QImageReader reader(QString::fromUtf8(path));
     do {
         QImage image = reader.read();
-        if (!image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
+        if (image.isNull())
+            continue;
+        icon.addPixmap(QPixmap::fromImage(image));
+        std::vector<QRgb> colours = Few_colours(image, 16);
+        if (image.width() != image.height() || colours.empty())
+            continue;
+        for (int size : {16, 20, 22, 24, 26, 28, 30})
+            if (size < image.width())
+                icon.addPixmap(QPixmap::fromImage(Shrink_crisp(image, colours, size)));
     } while (reader.jumpToNextImage());
     return icon;
 }
@@ -363,6 +445,22 @@ long long Systray_Test_image_key(int iconHandle)
 {
     Tray_icon *tray = Find(iconHandle);
     return tray ? tray->icon->icon().cacheKey() : 0;
+}
+
+std::vector<int> Systray_Test_pixels(int iconHandle, int size)
+{
+    Tray_icon *tray = Find(iconHandle);
+    if (!tray || size <= 0)
+        return {};
+    QImage image = tray->icon->icon().pixmap(size, size).toImage();
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    std::vector<int> pixels;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            QRgb pixel = x < image.width() && y < image.height() ? image.pixel(x, y) : 0;
+            pixels.push_back(qAlpha(pixel) == 0 ? VAL_TRANSPARENT : int(pixel & 0xFFFFFF));
+        }
+    return pixels;
 }
 
 bool Systray_Test_icon_shown(int iconHandle)

@@ -105,6 +105,18 @@ constexpr int ATTR_MAX_VALUE = 730;
 constexpr int ATTR_MIN_VALUE = 731;
 constexpr int ATTR_BUTTON_ACCEPTED_881 = 881;    // accepted on a button, no effect
 constexpr int ATTR_NUM_VISIBLE_ROWS = 1521;      // tables: rows shown; the height follows
+// text messages: the font and how the control fits its text (this layer's own numbers)
+constexpr int ATTR_TEXT_PIXEL_SIZE = 1700;       // font height in pixels; 0 = the desktop's font
+constexpr int ATTR_TEXT_BOLD = 1701;             // 0/1
+constexpr int ATTR_TEXT_CONDENSED = 1702;        // 0/1: the family's condensed face
+constexpr int ATTR_TEXT_SMOOTH = 1703;           // 1 smoothed edges (the default), 0 hard pixels
+constexpr int ATTR_TEXT_JUSTIFY = 1704;          // VAL_LEFT_JUSTIFIED and the two below
+constexpr int ATTR_SIZE_TO_TEXT = 1705;          // 1: widens to fit each new text (see below)
+constexpr int VAL_LEFT_JUSTIFIED = 0;
+constexpr int VAL_RIGHT_JUSTIFIED = 1;
+constexpr int VAL_CENTER_JUSTIFIED = 2;
+// With ATTR_SIZE_TO_TEXT on, setting a text makes the control as wide as the text needs, but
+// never narrower than the width it had when the attribute was switched on; the height stays.
 
 // ---- menu-bar item attributes
 constexpr int ATTR_CHECKED = 1040;

@@ -1,0 +1,96 @@
+// The temperature in a real notification area (Debian's trayer on the virtual display): a
+// feed fetched from the sample service over loopback and parsed, the live station set as
+// the feeds do, then one tray update. The icon is on show with the live temperature, and
+// at the smaller tray size it keeps hard edges and the icon's own colours.
+#include "trayicon_fixture.h"
+
+#include "sample_service.h"
+
+#include <QApplication>
+#include <QProcess>
+
+#include <chrono>
+#include <set>
+#include <thread>
+
+namespace {
+
+template <typename Condition> bool Wait_for(Condition condition, int milliseconds = 5000)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+class Tray_host : public Tray_icon_test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (Systray_Available())
+            return;
+        tray_host_ = new QProcess();
+        tray_host_->start("trayer", {"--edge", "top", "--align", "right", "--widthtype",
+                                     "pixel", "--width", "200", "--height", "32"});
+        Wait_for([] { return Systray_Available() != 0; });
+    }
+    static void TearDownTestSuite()
+    {
+        if (!tray_host_)
+            return;
+        tray_host_->kill();
+        tray_host_->waitForFinished(3000);
+        delete tray_host_;
+        tray_host_ = nullptr;
+    }
+    void SetUp() override
+    {
+        Tray_icon_test::SetUp();
+        if (!Systray_Available())
+            GTEST_SKIP() << "no notification area: trayer did not start under this display";
+    }
+
+    static inline QProcess *tray_host_ = nullptr;
+};
+
+TEST_F(Tray_host, the_tray_shows_the_live_temperature_after_the_first_parse)
+{
+    Sample_service service;
+    ASSERT_TRUE(service.running());
+    Download_request request = {};
+    std::snprintf(request.url, sizeof request.url, "%s",
+                  service.url("/auto/velidor/85048?METAR=1&PWS=1&5DayFct=1").c_str());
+    std::snprintf(request.path, sizeof request.path, "%s/metar.txt", Directory_data);
+    Fetch_to_file(&request);
+    ASSERT_EQ(request.file_replaced, 1);
+    ASSERT_EQ(Process_metar_data(), 1);
+    ASSERT_GE(No_rows, 1);
+    std::snprintf(Station_id, sizeof Station_id, "%s", MesoData[Live_station_no].id);
+
+    Update_tray();
+    EXPECT_TRUE(Wait_for([] { return Systray_Test_icon_shown(TrayIconHandle2); }));
+
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%02.0f", MesoData[Live_station_no].temp);
+    EXPECT_EQ(Icon_text(), expected);
+    Decoded_icon icon = Decode_ico(Temp_ico());
+    EXPECT_EQ(Systray_Test_pixels(TrayIconHandle2, 32), icon.pixels);
+    EXPECT_EQ(icon.at(0, 31), Tray_temp_colors[Tray_temp_band_of(MesoData[1].temp_f)].background);
+
+    // Smaller trays: every pixel drawn is one of the icon's own colours, none blended.
+    std::set<int> colours(icon.pixels.begin(), icon.pixels.end());
+    for (int size : {16, 22, 24}) {
+        std::vector<int> small = Systray_Test_pixels(TrayIconHandle2, size);
+        ASSERT_EQ(int(small.size()), size * size);
+        int foreign = 0;
+        for (int pixel : small)
+            foreign += !colours.count(pixel);
+        EXPECT_EQ(foreign, 0) << size << " pixels";
+    }
+}
+
+}  // namespace
