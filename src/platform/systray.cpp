@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QMenu>
 #include <QPainter>
@@ -118,59 +119,104 @@ QRgb Nearest(QRgb pixel, const std::vector<QRgb> &colours)
 // A picture of few colours made smaller without blur: each pixel is averaged over the area
 // it covers, then takes the nearest of the picture's own colours (transparent below half
 // cover). Digits keep hard edges and their exact colours at the tray's size, where a plain
-// smooth reduction would leave them soft and tinted.
-QImage Shrink_crisp(const QImage &source, const std::vector<QRgb> &colours, int size)
+// smooth reduction would leave them soft and tinted. image is Format_ARGB32.
+QImage Shrink_crisp(const QImage &image, const std::vector<QRgb> &colours, int size)
 {
-    QImage image = source.convertToFormat(QImage::Format_ARGB32);
     QImage result(size, size, QImage::Format_ARGB32);
     double sx = double(image.width()) / size, sy = double(image.height()) / size;
     for (int ty = 0; ty < size; ++ty) {
+        auto *out = reinterpret_cast<QRgb *>(result.scanLine(ty));
         for (int tx = 0; tx < size; ++tx) {
             double r = 0, g = 0, b = 0, a = 0, area = 0;
             for (int y = int(ty * sy); y < image.height() && y < (ty + 1) * sy; ++y) {
                 double cy = std::min(y + 1.0, (ty + 1) * sy) - std::max(double(y), ty * sy);
+                auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
                 for (int x = int(tx * sx); x < image.width() && x < (tx + 1) * sx; ++x) {
                     double cover =
                         cy * (std::min(x + 1.0, (tx + 1) * sx) - std::max(double(x), tx * sx));
-                    QRgb pixel = image.pixel(x, y);
-                    double weight = cover * qAlpha(pixel) / 255.0;
-                    r += weight * qRed(pixel);
-                    g += weight * qGreen(pixel);
-                    b += weight * qBlue(pixel);
+                    double weight = cover * qAlpha(line[x]) / 255.0;
+                    r += weight * qRed(line[x]);
+                    g += weight * qGreen(line[x]);
+                    b += weight * qBlue(line[x]);
                     a += weight;
                     area += cover;
                 }
             }
-            QRgb pixel = 0;
-            if (area > 0 && a >= area / 2)
-                pixel = Nearest(qRgb(int(r / a + 0.5), int(g / a + 0.5), int(b / a + 0.5)), colours);
-            result.setPixel(tx, ty, pixel);
+            out[tx] = area > 0 && a >= area / 2
+                          ? Nearest(qRgb(int(r / a + 0.5), int(g / a + 0.5), int(b / a + 0.5)),
+                                    colours)
+                          : 0;
         }
     }
     return result;
 }
 
+// An icon of one square image of few colours, reduced by Shrink_crisp to the size it is
+// drawn at (once per size, when first asked); never enlarged, like Qt's own icons.
+class Crisp_icon_engine : public QIconEngine {
+public:
+    Crisp_icon_engine(QImage image, std::vector<QRgb> colours)
+        : image_(image.convertToFormat(QImage::Format_ARGB32)), colours_(std::move(colours))
+    {
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        int side = std::min({size.width(), size.height(), image_.width()});
+        return {side, side};
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        int side = actualSize(size, mode, state).width();
+        if (side <= 0)
+            return {};
+        if (side == image_.width())
+            return QPixmap::fromImage(image_);
+        auto found = reduced_.find(side);
+        if (found == reduced_.end())
+            found = reduced_.emplace(side, QPixmap::fromImage(Shrink_crisp(image_, colours_, side)))
+                        .first;
+        return found->second;
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap shown = pixmap(rect.size(), mode, state);
+        QRect target(QPoint(0, 0), shown.size());
+        target.moveCenter(rect.center());
+        painter->drawPixmap(target, shown);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {image_.size()}; }
+    QIconEngine *clone() const override { return new Crisp_icon_engine(*this); }
+    QString key() const override { return QStringLiteral("skyrell-crisp"); }
+
+private:
+    QImage image_;
+    std::vector<QRgb> colours_;
+    std::map<int, QPixmap> reduced_;
+};
+
 // Every image of the file (an .ico holds several sizes); a null icon when none can be read.
-// A square image of few colours also gets crisp reductions to the sizes notification areas
-// use, which the icon then picks instead of blurring the large one.
+// A file of one square image of few colours (the temperature icon) is reduced crisply to
+// the tray's size instead.
 QIcon Load_icon(const char *path)
 {
     QIcon icon;
     if (!path || !*path)
         return icon;
     QImageReader reader(QString::fromUtf8(path));
+    std::vector<QImage> images;
     do {
         QImage image = reader.read();
-        if (image.isNull())
-            continue;
-        icon.addPixmap(QPixmap::fromImage(image));
-        std::vector<QRgb> colours = Few_colours(image, 16);
-        if (image.width() != image.height() || colours.empty())
-            continue;
-        for (int size : {16, 20, 22, 24, 26, 28, 30})
-            if (size < image.width())
-                icon.addPixmap(QPixmap::fromImage(Shrink_crisp(image, colours, size)));
+        if (!image.isNull())
+            images.push_back(image);
     } while (reader.jumpToNextImage());
+    if (images.size() == 1 && images[0].width() == images[0].height()) {
+        QImage image = images[0].convertToFormat(QImage::Format_ARGB32);
+        std::vector<QRgb> colours = Few_colours(image, 16);
+        if (!colours.empty())
+            return QIcon(new Crisp_icon_engine(image, std::move(colours)));
+    }
+    for (const QImage &image : images)
+        icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }
 

@@ -111,12 +111,12 @@ constexpr int ATTR_TEXT_BOLD = 1701;             // 0/1
 constexpr int ATTR_TEXT_CONDENSED = 1702;        // 0/1: the family's condensed face
 constexpr int ATTR_TEXT_SMOOTH = 1703;           // 1 smoothed edges (the default), 0 hard pixels
 constexpr int ATTR_TEXT_JUSTIFY = 1704;          // VAL_LEFT_JUSTIFIED and the two below
-constexpr int ATTR_SIZE_TO_TEXT = 1705;          // 1: widens to fit each new text (see below)
+constexpr int ATTR_TEXT_FIT_WIDTH = 1705;        // 1: a text too wide is drawn narrower to fit
 constexpr int VAL_LEFT_JUSTIFIED = 0;
 constexpr int VAL_RIGHT_JUSTIFIED = 1;
 constexpr int VAL_CENTER_JUSTIFIED = 2;
-// With ATTR_SIZE_TO_TEXT on, setting a text makes the control as wide as the text needs, but
-// never narrower than the width it had when the attribute was switched on; the height stays.
+// With ATTR_TEXT_FIT_WIDTH on, a text wider than the control is drawn with its font condensed
+// further (down to 40 % of its width) until it fits; the control keeps its size.
 
 // ---- menu-bar item attributes
 constexpr int ATTR_CHECKED = 1040;

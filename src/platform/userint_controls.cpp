@@ -221,6 +221,7 @@ int Set_geometry(Ui_control &control, int attribute, int value)
     }
     widget->setGeometry(box);
     Ui_Place_caption(control);
+    Ui_Fit_text(control);
     if (Ui_panel *panel = Ui_Panel(control.panel))
         Ui_Fit_client(*panel);
     return UIE_no_error;

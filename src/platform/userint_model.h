@@ -62,7 +62,8 @@ struct Ui_control {
     std::vector<int> column_types;          // table: VAL_CELL_NUMERIC or VAL_CELL_STRING
     int rows_shown = 0;                     // table: attribute 1521, 0 = not set
     std::map<int, int> colors;              // colour attributes as set
-    int fit_min_width = -1;                 // text message sizing to its text: least width
+    bool fit_text_to_width = false;         // text message: narrower font for a wide text
+    int text_stretch = 100;                 // text message: font width as set, percent
 };
 
 struct Ui_menu_item {
@@ -152,7 +153,7 @@ void Ui_Place_caption(Ui_control &control);
 bool Ui_Is_text_attribute(int attribute);
 int Ui_Set_text_attribute(Ui_control &control, int attribute, int value);
 int Ui_Get_text_attribute(const Ui_control &control, int attribute, int *value);
-void Ui_Fit_text(Ui_control &control);     // after a new text, when sizing to the text
+void Ui_Fit_text(Ui_control &control);     // after a new text or size: fit it to the width
 
 // ---- lists and rings (userint_lists.cpp)
 bool Ui_Is_list(const Ui_control &control);

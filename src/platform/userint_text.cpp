@@ -1,5 +1,5 @@
 // userint_text: the font attributes of text messages (size in pixels, bold, condensed face,
-// smoothing, justification) and a text message that widens to fit its text.
+// smoothing, justification) and a text drawn narrower to fit its control's width.
 //
 // The original library sets fonts by name and point size; this layer takes a size in pixels
 // so that a control drawn into a small picture (the tray icon) has a known pixel height on
@@ -42,7 +42,7 @@ int Justify_of(Qt::Alignment alignment)
 
 bool Ui_Is_text_attribute(int attribute)
 {
-    return attribute >= ATTR_TEXT_PIXEL_SIZE && attribute <= ATTR_SIZE_TO_TEXT;
+    return attribute >= ATTR_TEXT_PIXEL_SIZE && attribute <= ATTR_TEXT_FIT_WIDTH;
 }
 
 int Ui_Set_text_attribute(Ui_control &control, int attribute, int value)
@@ -64,7 +64,8 @@ int Ui_Set_text_attribute(Ui_control &control, int attribute, int value)
         font.setBold(value != 0);
         break;
     case ATTR_TEXT_CONDENSED:
-        font.setStretch(value ? QFont::Condensed : QFont::Unstretched);
+        control.text_stretch = value ? QFont::Condensed : QFont::Unstretched;
+        font.setStretch(control.text_stretch);
         break;
     case ATTR_TEXT_SMOOTH:
         font.setStyleStrategy(value ? QFont::PreferDefault : QFont::NoAntialias);
@@ -74,8 +75,8 @@ int Ui_Set_text_attribute(Ui_control &control, int attribute, int value)
             return UIE_invalid_value;
         label->setAlignment(Alignment_for(value));
         return UIE_no_error;
-    case ATTR_SIZE_TO_TEXT:
-        control.fit_min_width = value ? label->width() : -1;
+    case ATTR_TEXT_FIT_WIDTH:
+        control.fit_text_to_width = value != 0;
         Ui_Fit_text(control);
         return UIE_no_error;
     }
@@ -95,26 +96,32 @@ int Ui_Get_text_attribute(const Ui_control &control, int attribute, int *value)
         *value = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
         break;
     case ATTR_TEXT_BOLD: *value = font.bold() ? 1 : 0; break;
-    case ATTR_TEXT_CONDENSED: *value = font.stretch() == QFont::Condensed ? 1 : 0; break;
+    case ATTR_TEXT_CONDENSED: *value = control.text_stretch == QFont::Condensed ? 1 : 0; break;
     case ATTR_TEXT_SMOOTH: *value = font.styleStrategy() & QFont::NoAntialias ? 0 : 1; break;
     case ATTR_TEXT_JUSTIFY: *value = Justify_of(label->alignment()); break;
-    case ATTR_SIZE_TO_TEXT: *value = control.fit_min_width >= 0 ? 1 : 0; break;
+    case ATTR_TEXT_FIT_WIDTH: *value = control.fit_text_to_width ? 1 : 0; break;
     }
     return UIE_no_error;
 }
 
+// Squeezing the font keeps the text's own pixel height and hard edges, where drawing it wide
+// and scaling the picture down afterwards would blur it. A pixel either side stays free so
+// the first and last glyph are not clipped by their overhang.
 void Ui_Fit_text(Ui_control &control)
 {
     QLabel *label = Label_of(control);
-    if (!label || control.fit_min_width < 0)
+    if (!label)
         return;
-    // The advance of the whole text plus a pixel either side, so the first and last glyph
-    // are never clipped by their own overhang.
-    int needed = QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2;
-    int width = std::max(control.fit_min_width, needed);
-    if (width != label->width()) {
-        label->resize(width, label->height());
-        if (Ui_panel *panel = Ui_Panel(control.panel))
-            Ui_Fit_client(*panel);
+    QFont font = label->font();
+    int stretch = control.text_stretch;
+    font.setStretch(stretch);
+    if (control.fit_text_to_width) {
+        int room = label->width() - 2;
+        while (stretch > 40 && QFontMetrics(font).horizontalAdvance(label->text()) > room) {
+            stretch -= 5;
+            font.setStretch(stretch);
+        }
     }
+    if (font != label->font())
+        label->setFont(font);
 }

@@ -40,9 +40,9 @@ TEST_F(Temperature_icon, bands_colour_the_background_and_the_digits)
         EXPECT_GT(icon.count(background), 400);
         // The digits in the band's text colour: a good part of the icon, not a few pixels.
         EXPECT_GT(icon.count(band.text), 120);
-        // Every pixel is the background or the text: hard edges, no stray colours.
-        if (std::string(c.text).size() == 2)
-            EXPECT_EQ(icon.count(background) + icon.count(band.text), 32 * 32);
+        // Every pixel is the background or the text: hard edges, no blended colours, also
+        // for three characters (drawn narrower, not squeezed afterwards).
+        EXPECT_EQ(icon.count(background) + icon.count(band.text), 32 * 32);
     }
 }
 
