@@ -9,14 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app.h"
-#include "platform/panelstate.h"
-#include "platform/userint.h"
+#include "home_settings.h"
 #include "program_run.h"
 #include "sample_service.h"
 #include "test_support.h"
-#include "ui/callback_table.h"
-#include "ui/menu_numbers.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -48,14 +44,7 @@ TEST(Tray_temperature, the_live_temperature_is_written_as_temp_ico_after_the_fir
     std::string hosts = home.file("hosts.ini");
     service.write_hosts_file(hosts);
     fs::path data = home.path() / "home" / "data";
-    fs::create_directories(data);
-    fs::copy_file(Build_dir() / "data" / "setup.bin", data / "setup.bin");
-    Install_callback_table();
-    int panel = LoadPanel(0, "menu.uir", Uir_panel_settings);
-    ASSERT_GT(panel, 0);
-    SetCtrlVal(panel, Settings_zip_display, "85048");   // Phoenix: its airport reads 104 °F
-    ASSERT_EQ(SavePanelState(panel, (data / "setup.bin").c_str(), Setup_settings), 0);
-    DiscardPanel(panel);
+    e2e::Write_settings_with_home(data / "setup.bin", "85048");   // Phoenix: 104 °F at its airport
 
     e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
     fs::path icon = data / "temp.ico";

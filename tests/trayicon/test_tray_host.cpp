@@ -5,48 +5,16 @@
 #include "trayicon_fixture.h"
 
 #include "sample_service.h"
+#include "tray_host.h"
 
-#include <QApplication>
-#include <QProcess>
-
-#include <chrono>
 #include <set>
-#include <thread>
 
 namespace {
 
-template <typename Condition> bool Wait_for(Condition condition, int milliseconds = 5000)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-class Tray_host : public Tray_icon_test {
+class Tray_with_host : public Tray_icon_test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (Systray_Available())
-            return;
-        tray_host_ = new QProcess();
-        tray_host_->start("trayer", {"--edge", "top", "--align", "right", "--widthtype",
-                                     "pixel", "--width", "200", "--height", "32"});
-        Wait_for([] { return Systray_Available() != 0; });
-    }
-    static void TearDownTestSuite()
-    {
-        if (!tray_host_)
-            return;
-        tray_host_->kill();
-        tray_host_->waitForFinished(3000);
-        delete tray_host_;
-        tray_host_ = nullptr;
-    }
+    static void SetUpTestSuite() { tray_host_.Start(); }
+    static void TearDownTestSuite() { tray_host_.Stop(); }
     void SetUp() override
     {
         Tray_icon_test::SetUp();
@@ -54,10 +22,10 @@ protected:
             GTEST_SKIP() << "no notification area: trayer did not start under this display";
     }
 
-    static inline QProcess *tray_host_ = nullptr;
+    static inline Tray_host tray_host_;
 };
 
-TEST_F(Tray_host, the_tray_shows_the_live_temperature_after_the_first_parse)
+TEST_F(Tray_with_host, the_tray_shows_the_live_temperature_after_the_first_parse)
 {
     Sample_service service;
     ASSERT_TRUE(service.running());
@@ -72,7 +40,7 @@ TEST_F(Tray_host, the_tray_shows_the_live_temperature_after_the_first_parse)
     std::snprintf(Station_id, sizeof Station_id, "%s", MesoData[Live_station_no].id);
 
     Update_tray();
-    EXPECT_TRUE(Wait_for([] { return Systray_Test_icon_shown(TrayIconHandle2); }));
+    EXPECT_TRUE(Process_events_until([] { return Systray_Test_icon_shown(TrayIconHandle2); }));
 
     char expected[16];
     std::snprintf(expected, sizeof expected, "%02.0f", MesoData[Live_station_no].temp);
