@@ -11,12 +11,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QWidget>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {

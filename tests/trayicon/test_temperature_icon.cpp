@@ -90,6 +90,12 @@ TEST_F(Temperature_icon, the_tray_shows_the_icon_just_written_with_its_tooltip)
     std::snprintf(Cconds, sizeof Cconds, "%s", "Sunny");
     Update_tray();
     EXPECT_EQ(Systray_Test_tooltip(TrayIconHandle2), "02:35:10 PM Phoenix, AZ...Sunny");
+    // The tray keeps the first 127 characters of a longer one (a long place name).
+    std::snprintf(City, sizeof City, "%s", std::string(79, 'c').c_str());
+    std::snprintf(Cconds, sizeof Cconds, "%s", "Thunderstorms");
+    Update_tray();
+    std::string tooltip = "02:35:10 PM " + std::string(79, 'c') + ", AZ...Thunderstorms";
+    EXPECT_EQ(Systray_Test_tooltip(TrayIconHandle2), tooltip.substr(0, 127));
     Decoded_icon icon = Decode_ico(Temp_ico());
     std::vector<int> tray = Systray_Test_pixels(TrayIconHandle2, 32);
     EXPECT_EQ(tray, icon.pixels);
