@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/app.h"
 #include "feeds/feeds.h"
 #include "platform/runtime.h"
 #include "platform/systray.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 #include "trayicon/trayicon.h"
 #include "ui/callback_table.h"
 #include "ui/menu_numbers.h"

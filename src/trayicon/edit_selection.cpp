@@ -2,8 +2,6 @@
 // Nothing shows the selection; the paste keeps it as an icon editor would.
 #include "trayicon/trayicon.h"
 
-EditSelection gEditSelection;
-
 void Sel_ClearSelection(EditSelection *sel, Icon *icon)
 {
     sel->origin = Point{0, 0};

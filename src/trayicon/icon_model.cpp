@@ -1,15 +1,12 @@
 // The icon image model: icon files holding a list of icons, icon types and their default
 // colour tables, the colour selector, and the hidden list box through which an icon is
 // selected.
-#include <cstdio>
-#include <cstring>
-
 #include "trayicon/trayicon.h"
-#include "app/app.h"
-#include "ui/menu_numbers.h"
 
-IconFile *gActiveIconFile;
-ColorSelector gColorSelector = {Icon_screen_color, nullptr};
+#include <cstdio>
+
+#include "shared/shared_state.h"
+#include "ui/menu_numbers.h"
 
 // The file whose icons the list box shows: an item's value is the icon's position in it.
 static IconFile *Listed_file;

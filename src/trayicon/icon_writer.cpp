@@ -7,12 +7,12 @@
 //   22  BITMAPINFOHEADER: 40, width, 2 x height, 1 plane, bits, 0, bitmap size, 4 zeros
 //   62  colour table: blue, green, red, 0 per colour
 //   126 colour bitmap, bottom row first; then the transparency mask, bottom row first
-#include <cstdio>
-#include <cstring>
-
 #include "trayicon/trayicon.h"
-#include "app/app.h"
+
+#include <cstdio>
+
 #include "platform/systray.h"
+#include "shared/shared_state.h"
 
 constexpr int Icon_dir_header_bytes = 6;
 constexpr int Icon_dir_entry_bytes = 16;

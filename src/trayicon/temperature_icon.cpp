@@ -2,19 +2,16 @@
 // in its band's colours, the panel captured and scaled to 32 x 32 on a hidden canvas, each
 // pixel matched to the icon's 16 colours (white counting as transparent), the icon written
 // and shown; on the blink phase the advisory or alarm icon instead.
+#include "trayicon/trayicon.h"
+
 #include <cstdio>
 
-#include "trayicon/trayicon.h"
 #include "alerts/alerts.h"
-#include "app/app.h"
 #include "feeds/feeds.h"
 #include "platform/systray.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
-int Tray_blink;
-
-static int Clipboard_panel;             // hidden panel holding the canvas; 0 until made
-static int Clipboard_canvas;
 static int Canvas_pixels[Icon_max_side * Icon_max_side];
 
 constexpr int Tray_icon_side = 32;
@@ -67,29 +64,6 @@ static const StationData *Live_row()
         return nullptr;
     const StationData *row = &MesoData[Live_station_no];
     return row->id[0] ? row : nullptr;
-}
-
-// ---------------------------------------------------------------- the hidden canvas
-
-int Clipboard_GetCanvas(int *canvasPanel, int *canvasControl)
-{
-    int result = 0;
-    if (Clipboard_panel <= 0) {
-        result = NewPanel(0, "Clipboard panel", 0, 0, 100, 100);
-        if (result < 0)
-            return result;
-        Clipboard_panel = result;
-        Clipboard_canvas = 0;
-    }
-    if (Clipboard_canvas <= 0) {
-        result = NewCtrl(Clipboard_panel, CTRL_CANVAS, "", 0, 0);
-        if (result < 0)
-            return result;
-        Clipboard_canvas = result;
-    }
-    *canvasPanel = Clipboard_panel;
-    *canvasControl = Clipboard_canvas;
-    return result;
 }
 
 // ---------------------------------------------------------------- the paste
@@ -235,18 +209,4 @@ void Update_tray()
     else
         Show_temperature_icon();
     Tray_blink = 1 - Tray_blink;
-}
-
-void Reset_trayicon_state()
-{
-    if (gActiveIconFile)
-        IconFile_Dispose(gActiveIconFile);
-    IconFile_UpdateIconList(nullptr);
-    gColorSelector = ColorSelector{Icon_screen_color, nullptr};
-    gEditSelection = EditSelection{};
-    Tray_blink = 0;
-    if (Clipboard_panel > 0)
-        DiscardPanel(Clipboard_panel);
-    Clipboard_panel = 0;
-    Clipboard_canvas = 0;
 }

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "alerts/alerts.h"
-#include "app/app.h"
 #include "feeds/feeds.h"
 #include "platform/systray.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 #include "test_support.h"
 #include "trayicon/trayicon.h"
 #include "ui/callback_table.h"
@@ -75,6 +75,10 @@ protected:
 
     void SetUp() override
     {
+        Reset_shared_state();
+        Reset_feeds_state();
+        Reset_alerts_state();
+        Reset_trayicon_state();
         Install_callback_table();
         std::snprintf(Directory_data, sizeof Directory_data, "%s", data.path().c_str());
         std::snprintf(Directory_name, sizeof Directory_name, "%s", program.path().c_str());
@@ -91,26 +95,16 @@ protected:
         PanelIcon = LoadPanel(PanelIconselect, "menu.uir", Uir_panel_icon);
         ASSERT_GT(PanelIcon, 0);
         InstallSysTrayIcon(Branding_icon, "Click - Skyrell", nullptr, &TrayIconHandle2);
-
-        Reset_trayicon_state();
-        std::memset(MesoData, 0, sizeof MesoData);
-        No_rows = 0;
-        Live_station_no = 1;
-        Tray_flag = 0;
-        Warning_flag = 0;
-        Alarm_flag = 0;
-        Conversions[Unit_temperature] = 0;
     }
 
     void TearDown() override
     {
         Reset_trayicon_state();
         RemoveSysTrayIcon(TrayIconHandle2);
-        TrayIconHandle2 = 0;
         DiscardPanel(PanelIcon);
         DiscardPanel(PanelIconselect);
-        PanelIcon = PanelIconselect = 0;
         ProcessSystemEvents();
+        Reset_shared_state();
     }
 
     // The live row holds a station with this temperature (user's unit, then °F).
