@@ -16,7 +16,10 @@
 //   - every handle is checked; a call on handle 0 or a negative handle returns an error and
 //     does nothing;
 //   - values set in code never raise an event; only user actions (or the test seam) do;
-//   - popups never run download completions or timer ticks while they are open.
+//   - popups never run download completions or timer ticks while they are open;
+//   - a text message's font is set in pixels (ATTR_TEXT_PIXEL_SIZE and the attributes after
+//     it, numbers of this layer's own), so a picture drawn from it has the same pixels on
+//     every screen.
 #pragma once
 
 #include <cstddef>
