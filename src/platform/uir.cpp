@@ -231,6 +231,15 @@ int Build_panel(int parentPanel, const Uir_panel_def &def)
         return panel;
     Ui_panel &record = *Ui_Panel(panel);
     record.resource = def.number;
+    if (def.pixels) {   // made at the layout's scale: back to the pixels it asks for
+        record.pixels = true;
+        SetPanelAttribute(panel, ATTR_WIDTH, def.width > 0 ? def.width : 300);
+        SetPanelAttribute(panel, ATTR_HEIGHT, def.height > 0 ? def.height : 200);
+        if (parentPanel != 0) {
+            SetPanelAttribute(panel, ATTR_LEFT, def.left);
+            SetPanelAttribute(panel, ATTR_TOP, def.top);
+        }
+    }
     record.dialog = def.dialog && parentPanel == 0;
     if (!def.callback.empty())
         record.callback = Uir_Find_callback(def.callback.c_str())->panel;

@@ -354,6 +354,11 @@ bool Parser::Panel_line(const std::string &key, const std::vector<Token> &words)
         if (!Arguments(words, 1) || !Once(key)) return false;
         return Name_or_dash(words[1], "callback", panel.callback);
     }
+    if (key == "pixels") {
+        if (!Arguments(words, 0) || !Once(key)) return false;
+        panel.pixels = true;
+        return true;
+    }
     if (key == "close" || key == "default") {
         if (!Arguments(words, 1) || !Once(key)) return false;
         int &target = key == "close" ? panel.close_control : panel.default_control;

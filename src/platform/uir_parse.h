@@ -61,6 +61,7 @@ struct Uir_panel_def {
     std::string callback;
     int close_control = 0;        // the button Escape and the close box press, 0 for none
     int default_control = 0;      // the button Enter presses, 0 for none
+    bool pixels = false;          // drawn into an image: coordinates are pixels at any font
     std::vector<Uir_control_def> controls;
     std::vector<Uir_menu_def> menus;    // the panel's menu bar, when it has one
 };

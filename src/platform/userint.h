@@ -22,7 +22,11 @@
 //     box toggled or a field filled by an assistive tool commits as a click or typing does;
 //   - a label goes beside its control where there is no room above it, and coordinates are
 //     layout units: pixels at the usual 9-point font, scaled with a larger font chosen by the
-//     user so that texts keep their room (pictures and canvases keep their pixel size).
+//     user so that texts keep their room (pictures and canvases keep their pixel size, and
+//     so does a panel the resource marks "pixels", one drawn into an image);
+//   - a text message's font is set in pixels (ATTR_TEXT_PIXEL_SIZE and the attributes after
+//     it, numbers of this layer's own), so a picture drawn from it has the same pixels on
+//     every screen.
 #pragma once
 
 #include <cstddef>
@@ -122,6 +126,18 @@ constexpr int VAL_LABEL_ABOVE = 0;               // above (an LED's: on its righ
 constexpr int VAL_LABEL_LEFT = 1;                // on its left, right-aligned against it,
 constexpr int VAL_LABEL_RIGHT = 2;               // or on its right
 constexpr int ATTR_LABEL_VISIBLE = 1304;         // 0: the label is only the accessible name
+// text messages: the font and how the control fits its text (this layer's own numbers)
+constexpr int ATTR_TEXT_PIXEL_SIZE = 1700;       // font height in pixels; 0 = the desktop's font
+constexpr int ATTR_TEXT_BOLD = 1701;             // 0/1
+constexpr int ATTR_TEXT_CONDENSED = 1702;        // 0/1: the family's condensed face
+constexpr int ATTR_TEXT_SMOOTH = 1703;           // 1 smoothed edges (the default), 0 hard pixels
+constexpr int ATTR_TEXT_JUSTIFY = 1704;          // VAL_LEFT_JUSTIFIED and the two below
+constexpr int ATTR_TEXT_FIT_WIDTH = 1705;        // 1: a text too wide is drawn narrower to fit
+constexpr int VAL_LEFT_JUSTIFIED = 0;
+constexpr int VAL_RIGHT_JUSTIFIED = 1;
+constexpr int VAL_CENTER_JUSTIFIED = 2;
+// With ATTR_TEXT_FIT_WIDTH on, a text wider than the control is drawn with its font condensed
+// further (down to 40 % of its width) until it fits; the control keeps its size.
 
 // ---- menu-bar item attributes
 constexpr int ATTR_CHECKED = 1040;

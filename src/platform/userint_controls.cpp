@@ -252,7 +252,7 @@ int Set_geometry(Ui_control &control, int attribute, int value)
     QWidget *widget = control.widget;
     QRect box = widget->geometry();
     if (!Sized_in_pixels(control, attribute))
-        value = Ui_To_pixels(value);
+        value = Ui_To_pixels(Ui_Panel(control.panel), value);
     switch (attribute) {
     case ATTR_LEFT: box.moveLeft(value); break;
     case ATTR_TOP: box.moveTop(value); break;
@@ -261,6 +261,7 @@ int Set_geometry(Ui_control &control, int attribute, int value)
     }
     widget->setGeometry(box);
     Ui_Place_caption(control);
+    Ui_Fit_text(control);
     if (Ui_panel *panel = Ui_Panel(control.panel))
         Ui_Fit_client(*panel);
     return UIE_no_error;
@@ -370,6 +371,8 @@ int Set_int_attribute(Ui_control &control, int attribute, int value)
     case ATTR_LEFT: case ATTR_TOP: case ATTR_WIDTH: case ATTR_HEIGHT:
         return Set_geometry(control, attribute, value);
     }
+    if (Ui_Is_text_attribute(attribute))
+        return Ui_Set_text_attribute(control, attribute, value);
     return Set_color_attribute(control, attribute, value);
 }
 
@@ -433,15 +436,18 @@ int Get_int_attribute(const Ui_control &control, int attribute, int *value)
     if (!widget)
         return UIE_invalid_attribute;
     switch (attribute) {
-    case ATTR_LEFT: *value = Ui_To_units(widget->x()); return UIE_no_error;
-    case ATTR_TOP: *value = Ui_To_units(widget->y()); return UIE_no_error;
+    case ATTR_LEFT: *value = Ui_To_units(Ui_Panel(control.panel), widget->x()); return 0;
+    case ATTR_TOP: *value = Ui_To_units(Ui_Panel(control.panel), widget->y()); return 0;
     case ATTR_WIDTH:
     case ATTR_HEIGHT: {
         int pixels = attribute == ATTR_WIDTH ? widget->width() : widget->height();
-        *value = Sized_in_pixels(control, attribute) ? pixels : Ui_To_units(pixels);
+        *value = Sized_in_pixels(control, attribute) ? pixels
+                                                     : Ui_To_units(Ui_Panel(control.panel), pixels);
         return UIE_no_error;
     }
     }
+    if (Ui_Is_text_attribute(attribute))
+        return Ui_Get_text_attribute(control, attribute, value);
     return Color_default(control, attribute, value);
 }
 
@@ -574,7 +580,7 @@ int Ui_Create_control(int panel, int kind, const char *label, int top, int left,
         if (!control->widget)
             return UIE_invalid_value;
         control->widget->adjustSize();
-        control->widget->move(Ui_To_pixels(left), Ui_To_pixels(top));
+        control->widget->move(Ui_To_pixels(owner, left), Ui_To_pixels(owner, top));
         control->widget->show();
         if (Has_caption(kind)) {
             control->caption = new QLabel(owner->client);
@@ -620,6 +626,7 @@ int Ui_Set_value(Ui_control &control, const Ui_value &value)
             static_cast<QLineEdit *>(widget)->setText(text);
         else
             static_cast<QLabel *>(widget)->setText(text);
+        Ui_Fit_text(control);
         return UIE_no_error;
     }
     case CTRL_TEXT_BOX: {

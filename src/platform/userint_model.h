@@ -68,6 +68,8 @@ struct Ui_control {
     int label_side = VAL_LABEL_ABOVE;       // where the caption sits
     bool label_shown = true;                // ATTR_LABEL_VISIBLE
     std::map<int, int> colors;              // colour attributes as set
+    bool fit_text_to_width = false;         // text message: narrower font for a wide text
+    int text_stretch = 100;                 // text message: font width as set, percent
 };
 
 struct Ui_menu_item {
@@ -108,6 +110,7 @@ struct Ui_panel {
     bool dialog = false;                    // kept above the main window when shown
     int close_control = 0;                  // button of Escape and the close box, 0 none
     int default_control = 0;                // button of Enter, 0 none
+    bool pixels = false;                    // coordinates in pixels whatever the font
     std::map<int, int> accepted;            // attributes taken without effect
 };
 
@@ -145,9 +148,10 @@ int Ui_call(Call &&call)
 // ---- panels (userint_panels.cpp)
 // Layout units (the resource's and the attributes' coordinates) and pixels: the same at the
 // usual font, scaled with a larger one.
+// A panel marked "pixels" (drawn into an image) keeps pixels; nullptr: the layout's scale.
 double Ui_Layout_scale();
-int Ui_To_pixels(int units);
-int Ui_To_units(int pixels);
+int Ui_To_pixels(const Ui_panel *panel, int units);
+int Ui_To_units(const Ui_panel *panel, int pixels);
 int Ui_Create_panel(int parent, const char *title, int top, int left, int height, int width);
 void Ui_Fit_client(Ui_panel &panel);       // the client grows to hold every control
 std::string Ui_Readable_name(const std::string &constant);
@@ -168,6 +172,11 @@ std::string Ui_Display_text(const Ui_control &control);
 QString Ui_Number_text(const Ui_control &control);   // what a numeric field shows
 int Ui_Kind_from_name(const std::string &name);   // 0 for an unknown name
 void Ui_Place_caption(Ui_control &control);
+// userint_text.cpp: the font attributes of text messages and sizing to the text
+bool Ui_Is_text_attribute(int attribute);
+int Ui_Set_text_attribute(Ui_control &control, int attribute, int value);
+int Ui_Get_text_attribute(const Ui_control &control, int attribute, int *value);
+void Ui_Fit_text(Ui_control &control);     // after a new text or size: fit it to the width
 
 // ---- lists and rings (userint_lists.cpp)
 bool Ui_Is_list(const Ui_control &control);

@@ -137,12 +137,12 @@ void Set_client_position(Ui_panel &panel, int left, int top)
 // screen, in the screen's own pixels.
 int Position_to_pixels(const Ui_panel &panel, int value)
 {
-    return panel.window ? value : Ui_To_pixels(value);
+    return panel.window ? value : Ui_To_pixels(&panel, value);
 }
 
 int Position_to_units(const Ui_panel &panel, int value)
 {
-    return panel.window ? value : Ui_To_units(value);
+    return panel.window ? value : Ui_To_units(&panel, value);
 }
 
 void Apply_backcolor(Ui_panel &panel)
@@ -285,10 +285,10 @@ int Set_panel_int(Ui_panel &panel, int attribute, int value)
             panel.zoom ? panel.window->showMinimized() : panel.window->showNormal();
         return UIE_no_error;
     case ATTR_HEIGHT:
-        Set_client_size(panel, Client_size(panel).width(), Ui_To_pixels(value));
+        Set_client_size(panel, Client_size(panel).width(), Ui_To_pixels(&panel, value));
         return UIE_no_error;
     case ATTR_WIDTH:
-        Set_client_size(panel, Ui_To_pixels(value), Client_size(panel).height());
+        Set_client_size(panel, Ui_To_pixels(&panel, value), Client_size(panel).height());
         return UIE_no_error;
     case ATTR_LEFT:
         Set_client_position(panel, Position_to_pixels(panel, value), Client_position(panel).y());
@@ -333,8 +333,8 @@ int Get_panel_int(const Ui_panel &panel, int attribute, int *value)
     switch (attribute) {
     case ATTR_VISIBLE: *value = panel.shown; return UIE_no_error;
     case ATTR_WINDOW_ZOOM: *value = panel.zoom; return UIE_no_error;
-    case ATTR_HEIGHT: *value = Ui_To_units(Client_size(panel).height()); return UIE_no_error;
-    case ATTR_WIDTH: *value = Ui_To_units(Client_size(panel).width()); return UIE_no_error;
+    case ATTR_HEIGHT: *value = Ui_To_units(&panel, Client_size(panel).height()); return 0;
+    case ATTR_WIDTH: *value = Ui_To_units(&panel, Client_size(panel).width()); return 0;
     case ATTR_LEFT: *value = Position_to_units(panel, Client_position(panel).x()); return 0;
     case ATTR_TOP: *value = Position_to_units(panel, Client_position(panel).y()); return 0;
     case ATTR_SCROLL_BARS: *value = panel.scroll_bars; return UIE_no_error;
@@ -416,15 +416,15 @@ double Ui_Layout_scale()
     return scale;
 }
 
-int Ui_To_pixels(int units)
+int Ui_To_pixels(const Ui_panel *panel, int units)
 {
-    double scale = Ui_Layout_scale();
+    double scale = panel && panel->pixels ? 1.0 : Ui_Layout_scale();
     return scale == 1.0 ? units : static_cast<int>(std::lround(units * scale));
 }
 
-int Ui_To_units(int pixels)
+int Ui_To_units(const Ui_panel *panel, int pixels)
 {
-    double scale = Ui_Layout_scale();
+    double scale = panel && panel->pixels ? 1.0 : Ui_Layout_scale();
     return scale == 1.0 ? pixels : static_cast<int>(std::lround(pixels / scale));
 }
 
@@ -497,8 +497,8 @@ int Ui_Create_panel(int parent, const char *title, int top, int left, int height
     Apply_backcolor(made);
     Set_title(made, title);
     Set_client_position(made, Position_to_pixels(made, left), Position_to_pixels(made, top));
-    Set_client_size(made, Ui_To_pixels(width > 0 ? width : 300),
-                    Ui_To_pixels(height > 0 ? height : 200));
+    Set_client_size(made, Ui_To_pixels(&made, width > 0 ? width : 300),
+                    Ui_To_pixels(&made, height > 0 ? height : 200));
     return made.handle;
 }
 

@@ -169,7 +169,8 @@ void Check_panel(const Ui_panel &panel)
     }
     // Visible child panels take their place among the controls.
     for (const auto &[handle, child] : Ui().panels)
-        if (child->parent == panel.handle && !child->window && child->scroll->isVisibleTo(panel.client))
+        if (child->parent == panel.handle && !child->window &&
+            child->scroll->isVisibleTo(panel.client))
             placed.push_back({"panel " + Name_of(*child, nullptr), child->scroll->geometry()});
     for (std::size_t i = 0; i < placed.size(); ++i) {
         if (placed[i].box.isEmpty())
