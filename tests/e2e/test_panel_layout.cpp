@@ -269,6 +269,10 @@ void Walk_every_window()
         Settle(200ms);
         EXPECT_LE(*dialog.panel, 0) << dialog.picture << " closes with its close box";
     }
+    // The tray icon's picture is drawn in pixels whatever the font.
+    if (Ui_panel *icon = Ui_Panel(PanelIcon))
+        EXPECT_EQ(icon->scroll->size(), QSize(32, 32));
+
     // The list of candidate cities, with a long name in it.
     PanelList = LoadPanel(0, "menu.uir", Uir_panel_list);
     InsertListItem(PanelList, List_city_display, -1, "San Francisco, CA, United States", 1);
