@@ -68,7 +68,10 @@ int Ui_Add_menu(int menuBar, const std::string &title)
     Ui_menu_bar *bar = Menu_bar(menuBar);
     if (!bar)
         return UIE_invalid_handle;
-    bar->bar->addMenu(QString::fromStdString(title));
+    // Alt and the title's first letter opens a menu from the keyboard (a '&' in the title is
+    // shown as itself).
+    QString text = QString::fromStdString(title).replace("&", "&&");
+    bar->bar->addMenu(text.isEmpty() ? text : "&" + text);
     return static_cast<int>(bar->bar->actions().size()) - 1;
 }
 
