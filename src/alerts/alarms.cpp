@@ -165,12 +165,5 @@ int Alarm_timer_callback(int, int, int event, void *, int, int)
 
 int Alarm_panel(int panel, int control, int event, void *, int, int)
 {
-    if (event != EVENT_LEFT_CLICK)
-        return 0;
-    int value = 0;
-    GetCtrlVal(panel, control, &value);
-    SetCtrlVal(panel, control, !value);
-    Menu = View_alarm;
-    Menu_callback();
-    return 0;
+    return Icon_click_opens_view(panel, control, event, View_alarm);
 }

@@ -54,6 +54,8 @@ void Process_warning_data();        // warning.txt -> description, level, text b
 void Update_warning_led();          // level icon on the status bar; Tray_flag on a change
 int Warning_panel(int panel, int control, int event, void *callbackData, int eventData1,
                   int eventData2);
+// The status-bar icons: a left click opens the view (Warning_panel and Alarm_panel).
+int Icon_click_opens_view(int panel, int control, int event, int view);
 
 // ======================================================================== threshold alarms
 constexpr int Max_alarms = 8;                   // rules 1..8; element 0 is no rule

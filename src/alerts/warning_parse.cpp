@@ -198,14 +198,20 @@ void Update_warning_led()
     }
 }
 
-int Warning_panel(int panel, int control, int event, void *, int, int)
+// A left click on a status-bar icon flips the value the icon holds and opens its view.
+int Icon_click_opens_view(int panel, int control, int event, int view)
 {
     if (event != EVENT_LEFT_CLICK)
         return 0;
     int value = 0;
     GetCtrlVal(panel, control, &value);
     SetCtrlVal(panel, control, !value);
-    Menu = View_warning;
+    Menu = view;
     Menu_callback();
     return 0;
+}
+
+int Warning_panel(int panel, int control, int event, void *, int, int)
+{
+    return Icon_click_opens_view(panel, control, event, View_warning);
 }

@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,12 +33,7 @@ protected:
     // What the log holds of one kind ("sound", "launch", "beep"), in order.
     std::vector<std::string> Logged(const std::string &kind) const
     {
-        std::vector<std::string> lines;
-        std::istringstream log(std::filesystem::exists(log_) ? Read_file(log_) : "");
-        for (std::string line; std::getline(log, line);)
-            if (line.rfind(kind + "\t", 0) == 0)
-                lines.push_back(line.substr(kind.size() + 1));
-        return lines;
+        return Test_log_lines(log_, kind);
     }
     void Clear_log() { std::filesystem::remove(log_); }
 

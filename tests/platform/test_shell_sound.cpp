@@ -38,12 +38,7 @@ protected:
     // The lines of one kind, without the kind.
     std::vector<std::string> Logged(const std::string &kind) const
     {
-        std::vector<std::string> lines;
-        std::istringstream log(std::filesystem::exists(log_) ? Read_file(log_) : "");
-        for (std::string line; std::getline(log, line);)
-            if (line.rfind(kind + "\t", 0) == 0)
-                lines.push_back(line.substr(kind.size() + 1));
-        return lines;
+        return Test_log_lines(log_, kind);
     }
 
     Temp_dir folder_;
