@@ -5,6 +5,7 @@
 
 #include "app/app_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -68,3 +69,41 @@ protected:
 
     std::string log_;
 };
+
+// The colour an icon of the status bar shows, as the user sees it: the mean of its strongly
+// coloured pixels (0 when it has none, as the gray icon).
+inline int Status_icon_colour(int control)
+{
+    int top = 0, left = 0;
+    GetCtrlAttribute(PanelStatus, control, ATTR_TOP, &top);
+    GetCtrlAttribute(PanelStatus, control, ATTR_LEFT, &left);
+    int shot = 0;
+    if (GetPanelDisplayBitmap(PanelStatus, VAL_FULL_PANEL, MakeRect(top, left, 24, 24), &shot) != 0)
+        return -1;
+    int width = 0, height = 0;
+    GetBitmapData(shot, nullptr, nullptr, &width, &height, nullptr, nullptr, nullptr);
+    std::vector<unsigned char> bits(static_cast<std::size_t>(width) * height * 4);
+    GetBitmapData(shot, nullptr, nullptr, nullptr, nullptr, nullptr, bits.data(), nullptr);
+    DiscardBitmap(shot);
+    long r = 0, g = 0, b = 0, n = 0;
+    for (std::size_t i = 0; i + 3 < bits.size(); i += 4) {
+        int pb = bits[i], pg = bits[i + 1], pr = bits[i + 2];
+        int high = std::max({pr, pg, pb}), low = std::min({pr, pg, pb});
+        if (high - low < 80)
+            continue;
+        r += pr, g += pg, b += pb, n++;
+    }
+    return n < 20 ? 0 : static_cast<int>((r / n) << 16 | (g / n) << 8 | (b / n));
+}
+
+// That colour by name: "gray", "green", "yellow", "amber" or "red".
+inline std::string Status_icon(int control)
+{
+    int colour = Status_icon_colour(control);
+    int r = colour >> 16 & 0xff, g = colour >> 8 & 0xff;
+    if (colour <= 0)
+        return colour == 0 ? "gray" : "none";
+    if (g > r)
+        return "green";
+    return g > 170 ? "yellow" : g > 100 ? "amber" : "red";
+}

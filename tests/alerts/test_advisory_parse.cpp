@@ -14,13 +14,14 @@ TEST_F(Advisory_parse, whole_service_pages_give_description_level_and_text)
         bool crlf;
         const char *description;
         int level;
+        const char *icon;
     } cases[] = {
-        {"springfield_il.txt", false, "Severe Thunderstorm Watch,...", Level_red},
-        {"springfield_il.txt", true, "Severe Thunderstorm Watch,...", Level_red},
-        {"springfield_mo.txt", false, "Tornado Watch", Level_amber},
-        {"phoenix.txt", false, "Heat Advisory,...", Level_yellow},
-        {"springfield_ma.txt", true, "Special Weather Statement", Level_green},
-        {"none.txt", false, "No Advisories", Level_none},
+        {"springfield_il.txt", false, "Severe Thunderstorm Watch,...", Level_red, "red"},
+        {"springfield_il.txt", true, "Severe Thunderstorm Watch,...", Level_red, "red"},
+        {"springfield_mo.txt", false, "Tornado Watch", Level_amber, "amber"},
+        {"phoenix.txt", false, "Heat Advisory,...", Level_yellow, "yellow"},
+        {"springfield_ma.txt", true, "Special Weather Statement", Level_green, "green"},
+        {"none.txt", false, "No Advisories", Level_none, "gray"},
     };
     PanelBalloon = LoadPanel(0, "menu.uir", Uir_panel_balloon);
     ASSERT_GT(PanelBalloon, 0);
@@ -32,6 +33,7 @@ TEST_F(Advisory_parse, whole_service_pages_give_description_level_and_text)
         EXPECT_EQ(Warning_flag, c.level);
         EXPECT_EQ(Status_text(Status_warning_display), c.description);
         EXPECT_EQ(Testseam_Ctrl_text(PanelBalloon, Balloon_warning_display), c.description);
+        EXPECT_EQ(Status_icon(Status_warning_icon_display), c.icon);
     }
     // Line ends do not show: both forms of a page fill the text box alike.
     Parse_page(Sample_page("springfield_il.txt"));

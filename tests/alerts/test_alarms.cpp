@@ -1,5 +1,5 @@
 // The eight threshold alarms over station rows parsed from a real feed of the service: LEDs,
-// status text, Alarm_flag, Tray_flag and the sounds played or programs started; the panel's
+// status text and icon, Alarm_flag, Tray_flag and the sounds played or programs started; the panel's
 // settings, its test and browse buttons, and its record in setup.bin.
 #include "alerts_fixture.h"
 
@@ -113,6 +113,7 @@ TEST_F(Alarms, rules_over_the_station_table)
         EXPECT_STREQ(Alarm_message, c.message);
         EXPECT_EQ(Status_text(Status_alarm_display), c.message);
         EXPECT_EQ(Alarm_flag, c.flag);
+        EXPECT_EQ(Status_icon(Status_alarm_icon_display), c.flag ? "red" : "gray");
         EXPECT_EQ(Logged("launch").size(), static_cast<std::size_t>(c.launches));
         // A tripped rule with its default sound plays the chirp; another sound waits for it.
         bool wav = c.flag && std::string(c.rules[0].sound).empty();
