@@ -39,6 +39,8 @@ extern std::atomic<int> Warning_bytes;          // bytes of the last advisory do
 extern int PoolWarning;                         // pool of the running job; 0 when none
 extern int Pool_warning_id;
 void Update_warning();                          // starts the advisory download unless one runs
+struct Download_request;
+int Download_warning(Download_request *request);   // fetches into the request's file (pool thread)
 int Warning_thread_function(void *request);
 void Warning_thread_function_callback(int pool, int functionID, unsigned int event, int value,
                                       void *request);

@@ -43,9 +43,16 @@ int Form_warning_address(char *address, int size)
     return -1;
 }
 
+// The fetch on the pool thread: only the request is written, the completion reads it.
+int Download_warning(Download_request *request)
+{
+    Fetch_to_file(request);
+    return 0;
+}
+
 int Warning_thread_function(void *data)
 {
-    Fetch_to_file(static_cast<Download_request *>(data));
+    Download_warning(static_cast<Download_request *>(data));
     Delay(0.1);
     return 0;
 }
