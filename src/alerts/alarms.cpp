@@ -5,23 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
 #include "feeds/feeds.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
-
-// Rule i's controls are 6 apart, from 2 + 6(i - 1); its LED is 66 + i.
-const int Alarm_station_display[Max_alarms + 1] = {0, 2, 8, 14, 20, 26, 32, 38, 44};
-const int Alarm_parameter_display[Max_alarms + 1] = {0, 3, 9, 15, 21, 27, 33, 39, 45};
-const int Alarm_min_display[Max_alarms + 1] = {0, 4, 10, 16, 22, 28, 34, 40, 46};
-const int Alarm_max_display[Max_alarms + 1] = {0, 5, 11, 17, 23, 29, 35, 41, 47};
-const int Alarm_soundfile_display[Max_alarms + 1] = {0, 6, 12, 18, 24, 30, 36, 42, 48};
-const int Alarm_browse_display[Max_alarms + 1] = {0, 7, 13, 19, 25, 31, 37, 43, 49};
-const int Alarm_alarm_display[Max_alarms + 1] = {0, 67, 68, 69, 70, 71, 72, 73, 74};
-const int Alarm_on_display[Max_warning_level + 1] = {0, 50, 65, 59, 62};
-const int Alarm_wsoundfile_display[Max_warning_level + 1] = {0, 51, 57, 60, 63};
-const int Alarm_test_display[Max_warning_level + 1] = {0, 55, 54, 53, 52};
-const int Alarm_wbrowse_display[Max_warning_level + 1] = {0, 56, 58, 61, 64};
 
 constexpr int First_alarm_parameter = Param_wind_speed;
 constexpr int Last_alarm_parameter = Param_heat_index;

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "ui/menu_numbers.h"
+
 // ======================================================================== advisory level
 constexpr int Level_none = 0;
 constexpr int Level_green = 1;
@@ -44,10 +46,6 @@ int Download_warning(Download_request *request);   // fetches into the request's
 int Warning_thread_function(void *request);
 void Warning_thread_function_callback(int pool, int functionID, unsigned int event, int value,
                                       void *request);
-// The advisory address of the current location into address (size bytes); its length, or -1
-// when the location gives none (no ZIP, no city with state, no international station) or it
-// does not fit.
-int Form_warning_address(char *address, int size);
 void Warning_file_path(char *path, int size);   // Directory_data/warning.txt
 
 // ---- advisory file and level
@@ -79,18 +77,10 @@ extern char Alarm_message[Alarm_message_size];  // "No Alarms", or "Alarms: " an
 extern int Last_alarm_flag;         // Alarm_flag at the end of the previous evaluation
 extern float AlarmData[Alarm_data_columns][201];  // [parameter][station row], per evaluation
 
-// control numbers of the alarm panel, by rule (1..8) and by level (1..4)
-extern const int Alarm_station_display[Max_alarms + 1];
-extern const int Alarm_parameter_display[Max_alarms + 1];
-extern const int Alarm_min_display[Max_alarms + 1];
-extern const int Alarm_max_display[Max_alarms + 1];
-extern const int Alarm_soundfile_display[Max_alarms + 1];
-extern const int Alarm_browse_display[Max_alarms + 1];
-extern const int Alarm_alarm_display[Max_alarms + 1];
-extern const int Alarm_on_display[Max_warning_level + 1];
-extern const int Alarm_wsoundfile_display[Max_warning_level + 1];
-extern const int Alarm_test_display[Max_warning_level + 1];
-extern const int Alarm_wbrowse_display[Max_warning_level + 1];
+// The alarm panel's controls come as arrays from ui/menu_numbers.h, indexed by rule (1..8):
+// Alarm_station_display, Alarm_parameter_display, Alarm_min_display, Alarm_max_display,
+// Alarm_soundfile_display, Alarm_browse_display, Alarm_alarm_display (the LEDs); and by level
+// (1..4): Alarm_on_display, Alarm_wsoundfile_display, Alarm_test_display, Alarm_wbrowse_display.
 
 void Initialize_alarm_panel();      // fills the alarm panel's parameter lists
 void Get_alarm_settings();          // alarm panel -> rules, level sounds and Alarm_timer

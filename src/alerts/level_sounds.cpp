@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 // Each level sounds different, so a user can tell a tornado warning from a fog advisory by ear.

@@ -7,40 +7,16 @@
 #include "alerts/alerts.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
-#include "app/app.h"
 #include "feeds/feeds.h"
-#include "platform/inet.h"
 #include "platform/threadpool.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 
 void Warning_file_path(char *path, int size)
 {
     std::snprintf(path, size, "%s/warning.txt", Directory_data);
-}
-
-// The first form whose values are there: ZIP code, city with state, international station.
-int Form_warning_address(char *address, int size)
-{
-    if (Zip[0] != '\0')
-        return Inet_Build_url_into(address, size, Feed_server, "/auto/velidor/%s?Warning=1",
-                                   {Zip});
-    if (City[0] != '\0' && State[0] != '\0') {
-        // The service names a city with '_' for each blank; City itself is left as it is.
-        std::string city = City;
-        for (char &c : city)
-            if (c == ' ')
-                c = '_';
-        return Inet_Build_url_into(address, size, Feed_server,
-                                   "/auto/velidor/%s/%s.html?Warning=1", {State, city});
-    }
-    if (International[0] != '\0')
-        return Inet_Build_url_into(address, size, Feed_server,
-                                   "/auto/velidor/global/stations/%s.html?Warning=1",
-                                   {International});
-    return -1;
 }
 
 // The fetch on the pool thread: only the request is written, the completion reads it.

@@ -18,9 +18,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 const Warning_type_entry Warning_data[Warning_type_count] = {
@@ -207,7 +207,7 @@ int Icon_click_opens_view(int panel, int control, int event, int view)
     GetCtrlVal(panel, control, &value);
     SetCtrlVal(panel, control, !value);
     Menu = view;
-    Menu_callback();
+    Shell.show_view();
     return 0;
 }
 
