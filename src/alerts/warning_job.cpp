@@ -10,6 +10,7 @@
 #include <string>
 
 #include "feeds/feeds.h"
+#include "platform/inet.h"
 #include "platform/threadpool.h"
 #include "platform/utility.h"
 #include "shared/shared_state.h"
@@ -81,6 +82,7 @@ void Update_warning()
     }
     Warning_file_path(request->path, sizeof request->path);
     request->replace_only_on_2xx = 1;
+    request->max_bytes = Inet_max_text_feed_bytes;    // a page larger than any feed is no data
     if (Schedule_download_job(&PoolWarning, &Pool_warning_id, Warning_thread_function,
                               Warning_thread_function_callback, request) < 0)
         Update_warning_flag = 0;

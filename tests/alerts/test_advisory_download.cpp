@@ -171,6 +171,15 @@ TEST_F(Advisory_download, a_failed_or_error_answer_keeps_the_previous_advisories
         EXPECT_EQ(Process_warning_flag, 1);
     }
 
+    // A page beyond the bound of a text feed is no data either.
+    service_->reset();
+    std::string huge = "WarningType:FOG\n" + std::string(Inet_max_text_feed_bytes, 'x');
+    service_->serve("/auto/velidor/62701", huge);
+    Fetch();
+    EXPECT_EQ(File(), file);
+    EXPECT_EQ(Warning_flag, Level_red);
+    EXPECT_EQ(Warning_bytes, 0);
+
     // The service's own failing address behaves alike.
     service_->reset();
     Place("", "", "", "03334");
