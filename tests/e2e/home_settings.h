@@ -1,5 +1,5 @@
-// Settings for an end-to-end run: the shipped defaults plus a home location, as if the user
-// had typed its ZIP code in the location settings.
+// The settings file an end-to-end run starts with: the shipped defaults plus a home
+// location, the ZIP code the user typed in the location settings.
 #pragma once
 
 #include <gtest/gtest.h>
