@@ -74,6 +74,19 @@ void Clamp_numeric(Ui_control &control)
     control.value.number = std::clamp(control.value.number, low, high);
 }
 
+// A text longer than its field (a file's whole path, an address) scrolls inside it; the field
+// then carries the whole text as its tool tip, which the mouse and screen readers both reach.
+void Tip_when_cut(Ui_control &control)
+{
+    auto *line = qobject_cast<QLineEdit *>(control.widget.data());
+    if (!line)
+        return;
+    QString text = line->text();
+    // The frame and the text margins take a few pixels on either side.
+    bool cut = line->fontMetrics().horizontalAdvance(text) + 10 > line->width();
+    line->setToolTip(cut ? text : QString());
+}
+
 // The numeric and string fields: a finished edit becomes the value, and a commit when it
 // changed it. QLineEdit also reports a finished edit when the user merely passes through a
 // field whose text code changed since, and that is no commit.
@@ -103,6 +116,7 @@ void Commit_edit(int panel, int number)
     } else {
         control->value = Ui_value::Of_text(text.c_str());
     }
+    Tip_when_cut(*control);
     if (!control->value.Same_as(before))
         Ui_Fire_control(panel, number, EVENT_COMMIT);
 }
@@ -262,6 +276,7 @@ int Set_geometry(Ui_control &control, int attribute, int value)
     widget->setGeometry(box);
     Ui_Place_caption(control);
     Ui_Fit_text(control);
+    Tip_when_cut(control);
     if (Ui_panel *panel = Ui_Panel(control.panel))
         Ui_Fit_client(*panel);
     return UIE_no_error;
@@ -615,6 +630,7 @@ int Ui_Set_value(Ui_control &control, const Ui_value &value)
         control.value = value;
         Clamp_numeric(control);
         static_cast<QLineEdit *>(widget)->setText(Ui_Number_text(control));
+        Tip_when_cut(control);
         return UIE_no_error;
     case CTRL_STRING:
     case CTRL_TEXT_MSG: {
@@ -627,6 +643,7 @@ int Ui_Set_value(Ui_control &control, const Ui_value &value)
         else
             static_cast<QLabel *>(widget)->setText(text);
         Ui_Fit_text(control);
+        Tip_when_cut(control);
         return UIE_no_error;
     }
     case CTRL_TEXT_BOX: {

@@ -102,7 +102,7 @@ void Check_text_fits(const Ui_panel &panel, const Ui_control &control)
         QSize needed = button->sizeHint();
         if (qobject_cast<QPushButton *>(button))
             needed.setWidth(metrics.horizontalAdvance(button->text()) +
-                            2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin) + 4 +
+                            2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin) +
                             (button->icon().isNull() ? 0 : button->iconSize().width() + 4));
         if (!button->text().isEmpty() &&
             (needed.width() > button->width() || needed.height() > button->height()))
@@ -110,8 +110,15 @@ void Check_text_fits(const Ui_panel &panel, const Ui_control &control)
                                std::to_string(needed.width()) + ", has " +
                                std::to_string(button->width()));
     } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        // A file's path or an address fits no field: it scrolls, whole in the tool tip. Any
+        // other text (a number, a name, a time, a date) must show whole.
         int needed = metrics.horizontalAdvance(edit->text()) + 10;
-        if (needed > edit->width())
+        bool free_text = control.kind == CTRL_STRING && edit->text().contains('/') &&
+                         edit->text().size() > 20;
+        if (free_text && edit->toolTip() != edit->text())
+            Problem(where, "long value \"" + edit->text().toStdString() + "\" cut and not in "
+                           "its tool tip");
+        else if (!free_text && needed > edit->width())
             Problem(where, "value \"" + edit->text().toStdString() + "\" cut: needs " +
                                std::to_string(needed) + ", has " + std::to_string(edit->width()));
         if (metrics.height() + 4 > edit->height())

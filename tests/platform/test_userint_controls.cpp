@@ -400,6 +400,23 @@ TEST_F(Controls, numeric_precision_shows_few_decimals_and_keeps_all)
     EXPECT_TRUE(edit->isReadOnly());
 }
 
+// A text too long for its field scrolls in it and is whole in the field's tool tip, whether
+// the program set it or the user typed it; a text that fits needs no tip.
+TEST_F(Controls, text_longer_than_its_field_is_whole_in_the_tool_tip)
+{
+    int field = Make(CTRL_STRING);
+    SetCtrlAttribute(panel, field, ATTR_WIDTH, 80);
+    auto *edit = static_cast<QLineEdit *>(Userint_Ctrl_widget(panel, field));
+    const std::string path = "/usr/share/skyrell/sounds/alert_yellow.wav";
+    SetCtrlVal(panel, field, path.c_str());
+    EXPECT_EQ(edit->toolTip().toStdString(), path);
+    SetCtrlVal(panel, field, "Oslo");
+    EXPECT_TRUE(edit->toolTip().isEmpty());
+    SetCtrlAttribute(panel, field, ATTR_WIDTH, 20);
+    edit->setText("Kristiansand");   // unmodified, as an assistive tool puts it
+    EXPECT_EQ(edit->toolTip().toStdString(), "Kristiansand");
+}
+
 TEST_F(Controls, worker_thread_calls_run_on_the_ui_thread)
 {
     int led = Make(CTRL_LED);
