@@ -33,7 +33,7 @@
 
 #include "app/app.h"
 #include "feeds/feeds.h"
-#include "platform/panelstate.h"
+#include "home_settings.h"
 #include "platform/testseam.h"
 #include "platform/userint.h"
 #include "platform/userint_internal.h"
@@ -41,7 +41,6 @@
 #include "sample_service.h"
 #include "shared/shared_state.h"
 #include "test_support.h"
-#include "ui/callback_table.h"
 #include "ui/menu_numbers.h"
 
 namespace fs = std::filesystem;
@@ -289,19 +288,6 @@ void Walk_every_window()
     PanelList = DiscardPanel(PanelList);
 }
 
-// The shipped defaults plus a home location, as a user who typed a ZIP code has them.
-void Write_settings_with_home(const fs::path &setup, const char *zip)
-{
-    fs::create_directories(setup.parent_path());
-    fs::copy_file(Build_dir() / "data" / "setup.bin", setup);
-    Install_callback_table();
-    int panel = LoadPanel(0, "menu.uir", Uir_panel_settings);
-    ASSERT_GT(panel, 0);
-    SetCtrlVal(panel, Settings_zip_display, zip);
-    ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_settings), 0);
-    DiscardPanel(panel);
-}
-
 TEST(Panel_layout, every_view_and_dialog_shows_its_text_whole_and_nothing_overlaps)
 {
     // Before the first panel: the layout measures the font once.
@@ -314,7 +300,7 @@ TEST(Panel_layout, every_view_and_dialog_shows_its_text_whole_and_nothing_overla
     Temp_dir home;
     std::string hosts = home.file("hosts.ini");
     service.write_hosts_file(hosts);
-    Write_settings_with_home(home.path() / "data" / "setup.bin", "94107");
+    e2e::Write_settings_with_home(home.path() / "data" / "setup.bin", "94107");
     setenv("SKYRELL_HOME", home.path().c_str(), 1);
     setenv("SKYRELL_HOSTS", hosts.c_str(), 1);
     setenv("SKYRELL_TEST_LOG", home.file("test.log").c_str(), 1);   // popups logged, not shown
