@@ -41,6 +41,12 @@ int BrandiconChange(CAObjHandle handle, void *callbackData, int progress, int pr
 // '-' and not empty. A refused code is reported on stderr once per kind until it changes;
 // true when the code may be used.
 bool Image_code_usable(const char *kind, const char *code);
+struct Refused_code {
+    char kind[16];                  // "map", "region", "radar site" ...
+    char code[64];                  // the code refused last
+    bool reported;                  // it was reported and has not been usable since
+};
+extern Refused_code Refused_codes[4];   // one per kind of code
 
 // ---- maps view (maps_view.cpp)
 struct Map_type_entry {
@@ -107,8 +113,8 @@ int Faq_callback(int panel, int control, int event, void *callbackData, int even
 int Sponsor_callback(int panel, int control, int event, void *callbackData, int eventData1,
                      int eventData2);
 
-// Returns every global of the web panes, maps, radar and links to its start-up value.
-void Reset_web_view_state();
+// Every global of this header back to its start-up value.
+void Reset_display_state();
 
 // ---- CSV data file
 void Csv_menu_callback();           // loads the CSV panel and recalls its record

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
 #include "feeds/feeds.h"
 #include "platform/inet.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 const Map_type_entry Map_types_us[16] = {
@@ -36,12 +36,6 @@ const Map_type_entry Map_types_us_regions[15] = {
     {"Visibility", "vs"},  {"Visibility Sat", "vi"}, {"Fronts", "sf"},
     {"Snow", "snow"},      {"Air Quality", "ozone"}, {"Flu", "flu"},
 };
-
-char Maptype[12];
-char Region[4];
-int Animate_maps;
-int Country_ix;
-int Alaska_list_flag;
 
 namespace {
 

@@ -3,15 +3,13 @@
 #include "display/display.h"
 
 #include <cstdio>
+#include <string>
 
-#include "app/app.h"
 #include "feeds/feeds.h"
 #include "platform/inet.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
-
-int Radar;
-int Animate_radar;
 
 namespace {
 

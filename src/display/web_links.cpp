@@ -3,15 +3,16 @@
 // put into an address is percent-encoded, and only web addresses are handed on.
 #include "display/display.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
 #include "branding/branding.h"
 #include "feeds/feeds.h"
 #include "platform/inet.h"
 #include "platform/shell.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 namespace {

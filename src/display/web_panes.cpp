@@ -7,18 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
 #include "platform/shell.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
-
-int Progress[Progress_slots];
-int Progress_max[Progress_slots];
-CAObjHandle WebmapHandle;
-CAObjHandle BannerHandle;
-CAObjHandle LogoHandle;
-CAObjHandle RlogoHandle;
-CAObjHandle BrandiconHandle;
 
 namespace {
 
@@ -183,19 +175,12 @@ int BrandiconChange(CAObjHandle, void *, int progress, int progressMax)
 
 namespace {
 
-struct Refused_code {
-    char kind[16];
-    char code[64];
-    bool reported;                  // this code was reported and has not been usable since
-};
-Refused_code Last_refused[4];       // one per kind of code
-
 Refused_code *Refused_entry(const char *kind)
 {
-    for (Refused_code &entry : Last_refused)
+    for (Refused_code &entry : Refused_codes)
         if (std::strcmp(entry.kind, kind) == 0)
             return &entry;
-    for (Refused_code &entry : Last_refused)
+    for (Refused_code &entry : Refused_codes)
         if (entry.kind[0] == '\0') {
             std::snprintf(entry.kind, sizeof entry.kind, "%s", kind);
             return &entry;
@@ -234,19 +219,4 @@ bool Image_code_usable(const char *kind, const char *code)
         entry->reported = true;
     }
     return false;
-}
-
-void Reset_web_view_state()
-{
-    std::memset(Progress, 0, sizeof Progress);
-    std::memset(Progress_max, 0, sizeof Progress_max);
-    WebmapHandle = BannerHandle = LogoHandle = RlogoHandle = BrandiconHandle = 0;
-    std::memset(Last_refused, 0, sizeof Last_refused);
-    std::memset(Maptype, 0, sizeof Maptype);
-    std::memset(Region, 0, sizeof Region);
-    Animate_maps = 0;
-    Country_ix = 0;
-    Alaska_list_flag = 0;
-    Radar = 0;
-    Animate_radar = 0;
 }

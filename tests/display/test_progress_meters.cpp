@@ -54,7 +54,7 @@ TEST_F(Progress_meters, status_and_page_meters_follow_the_slot_table)
 {
     for (const Progress_case &c : Progress_cases) {
         SCOPED_TRACE(c.what);
-        Reset_web_view_state();
+        Reset_display_state();
         for (const Slot_value &v : c.before) {
             Progress[v.slot] = v.progress;
             Progress_max[v.slot] = v.progress_max;
@@ -80,7 +80,7 @@ TEST_F(Progress_meters, each_pane_writes_only_its_own_slot)
     const Pane panes[] = {{ProgressChange, 1}, {BrandiconChange, 2}, {BannerChange, 6},
                           {LogoChange, 7},     {RlogoChange, 8}};
     for (const Pane &pane : panes) {
-        Reset_web_view_state();
+        Reset_display_state();
         pane.handler(0, nullptr, 40, 80);
         for (int slot = 0; slot < Progress_slots; slot++) {
             EXPECT_EQ(Progress[slot], slot == pane.slot ? 40 : 0) << "slot " << slot;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "shared/shared_state.h"
 #include "branding/branding.h"
 #include "display/display.h"
 #include "feeds/feeds.h"
@@ -46,12 +47,16 @@ protected:
 
     void SetUp() override
     {
+        Reset_shared_state();
+        Reset_app_state();
+        Reset_feeds_state();
+        Reset_branding_state();
+        Reset_display_state();
         snprintf(Data_dir, sizeof Data_dir, "%s", home.path().c_str());
         snprintf(Directory_data, sizeof Directory_data, "%.200s/data", Data_dir);
         MakeDir(Directory_data);
         GetProjectDir(Directory_name);
         Install_callback_table();
-        Reset_web_view_state();
         PanelMenu = LoadPanel(0, "menu.uir", Uir_panel_menu);
         ASSERT_GT(PanelMenu, 0);
         Load_child_panels();
@@ -69,7 +74,8 @@ protected:
         for (int panel : loaded)
             if (panel > 0)
                 DiscardPanel(panel);
-        PanelIcon = PanelIconselect = PanelMenu = 0;
         ProcessSystemEvents();
+        Reset_shared_state();
+        Reset_display_state();
     }
 };
