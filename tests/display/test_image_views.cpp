@@ -70,11 +70,15 @@ void Expect_request(Sample_service *service, const std::string &target)
             EXPECT_FALSE(asked(other)) << "another host was asked for " << target;
 }
 
-void Expect_no_request(int milliseconds = 700)
+// None of these images is asked for. (A load a previous test started may still come in, so
+// only the images the action could request are looked for.)
+void Expect_no_request(const std::vector<std::string> &images, int milliseconds = 700)
 {
     Settle(milliseconds);
     for (Sample_service *service : Services())
-        EXPECT_TRUE(Images(service).empty()) << Images(service).front();
+        for (const std::string &target : Images(service))
+            for (const std::string &image : images)
+                EXPECT_EQ(target.find(image), std::string::npos) << target;
 }
 
 // When the map pane last reported progress, seen by a watch on its handler.
@@ -310,7 +314,7 @@ TEST_F(Image_views, a_radar_code_outside_the_feed_alphabet_is_not_requested_and_
         Update_nexrad(0);
         std::string reported = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
-        Expect_no_request(300);
+        Expect_no_request({"/cgi-bin/radar/nids", "2xradar"}, 300);
         // The previous image stays on show.
         EXPECT_TRUE(Map_browser_visible());
     }
@@ -352,7 +356,7 @@ TEST_F(Image_views, with_the_window_hidden_a_choice_hides_the_map_but_loads_noth
     Set_map_browser_visible(1);
     Choose_radar(2, 0);
     EXPECT_FALSE(Map_browser_visible());
-    Expect_no_request();
+    Expect_no_request({"2xus_wc", "2xus_rd"});
     // The severe-weather ring still loads, and leaves the browser as it was.
     SetCtrlVal(PanelAlert, Alert_map_display, 4);
     Testseam_Fire_control(PanelAlert, Alert_map_display, EVENT_COMMIT);
@@ -416,7 +420,7 @@ TEST_F(Image_views, a_view_hides_the_map_until_the_image_has_come_and_the_meters
     Wait_for_pane_at_rest();
     Reset_services();
     Update_5minute_tasks();
-    Expect_no_request();
+    Expect_no_request({"/data/severe/"});
 }
 
 TEST_F(Image_views, a_missing_image_shows_the_panes_own_page_and_the_next_reload_tries_again)
