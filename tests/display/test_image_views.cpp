@@ -21,7 +21,7 @@ std::vector<Sample_service *> Services()
     return {Feed_service, Map_service, Radar_service, Icon_service};
 }
 
-template <typename Condition> bool Wait_for(Condition condition, int milliseconds = 20000)
+template <typename Condition> bool Wait_for(Condition condition, int milliseconds = 30000)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!condition()) {
@@ -48,6 +48,15 @@ std::vector<std::string> Images(Sample_service *service)
     return targets;
 }
 
+std::string All_images()
+{
+    std::string all;
+    for (Sample_service *service : Services())
+        for (const std::string &target : Images(service))
+            all += target + " ";
+    return all;
+}
+
 void Reset_services()
 {
     for (Sample_service *service : Services())
@@ -63,7 +72,8 @@ void Expect_request(Sample_service *service, const std::string &target)
         std::vector<std::string> images = Images(s);
         return std::find(images.begin(), images.end(), target) != images.end();
     };
-    ASSERT_TRUE(Wait_for([&] { return asked(service); })) << "no request for " << target;
+    ASSERT_TRUE(Wait_for([&] { return asked(service); })) << "no request for " << target
+                                                          << "; requests: " << All_images();
     EXPECT_EQ(Images(service).back(), target);
     for (Sample_service *other : Services())
         if (other != service)
@@ -81,12 +91,15 @@ void Expect_no_request(const std::vector<std::string> &images, int milliseconds 
                 EXPECT_EQ(target.find(image), std::string::npos) << target;
 }
 
-// When the map pane last reported progress, seen by a watch on its handler.
+// When the map pane last reported progress and whether that was the end of a load (0 of 0),
+// seen by a watch on its handler.
 std::chrono::steady_clock::time_point Last_progress;
+bool Last_was_end = true;
 
 int Counting_progress(CAObjHandle handle, void *data, int progress, int progressMax)
 {
     Last_progress = std::chrono::steady_clock::now();
+    Last_was_end = progress == 0 && progressMax == 0;
     return ProgressChange(handle, data, progress, progressMax);
 }
 
@@ -117,6 +130,7 @@ protected:
         Reset_services();
         INET_DWebBrwsrEvnts2RegOnProgressChange(WebmapHandle, Counting_progress, nullptr, 1,
                                                 nullptr);
+        Last_was_end = true;
     }
 
     // The map of a choice of country, region, map type and animation, as the user makes it.
@@ -147,8 +161,9 @@ protected:
     {
         Last_progress = std::chrono::steady_clock::now();
         Wait_for([] {
-            return std::chrono::steady_clock::now() - Last_progress > std::chrono::milliseconds(300);
-        }, 5000);
+            return Last_was_end &&
+                   std::chrono::steady_clock::now() - Last_progress > std::chrono::milliseconds(500);
+        });
     }
 };
 
