@@ -112,7 +112,7 @@ std::vector<Link_case> Link_cases()
         {"night sky of the live station, zone encoded", us, live(Live_sky_button),
          "http://svc.example/sky/ShowSky.asp?TheLat=37.500000&TheLon=-122.250000"
          "&TimeZoneName=America%2FLos_Angeles"},
-        {"FAQ is the brand's address whole", us, [] { Press(PanelStatus, Status_faq_button); },
+        {"FAQ is the brand's address whole", us, [] { Press(PanelAbout, About_faq_button); },
          "http://svc.example/faq.asp?x=1"},
         {"the station's own page", us, live(Live_station_page_button),
          "http://station.example/KSFO"},
