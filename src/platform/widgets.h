@@ -11,6 +11,8 @@
 //   - a meter keeps the value it was set to even off its scale and draws it at the scale's end;
 //   - a meter shows no column or needle until it is given a value, nor while its value is the
 //     one its "empty value" attribute names;
+//   - the level meter (kind "meter") stands in for the original's horizontal slide used as a
+//     progress indicator: a bar in the fill colour on the scale background, no digits;
 //   - the canvas is a QImage the size of the control, so pixels read back exactly as drawn.
 #pragma once
 
@@ -37,11 +39,12 @@ private:
 };
 
 // A scale with a value: thermometer (vertical bar), gauge (arc with needle), dial (same
-// look as a gauge; the user may not turn it here, the program only shows values).
+// look as a gauge; the user may not turn it here, the program only shows values), and a
+// level meter (a horizontal bar filled from the left, as a progress meter).
 class Meter_widget : public QWidget {
     Q_OBJECT
 public:
-    enum Look { Thermometer, Gauge, Dial };
+    enum Look { Thermometer, Gauge, Dial, Level };
     explicit Meter_widget(Look look, QWidget *parent = nullptr);
     void Set_range(double minimum, double maximum);   // any order accepted
     double Minimum() const { return minimum_; }
