@@ -248,6 +248,7 @@ void Walk_every_window()
         Settle(300ms);
         std::string name = std::string("view-") + views[view - View_live + 1];
         Check_window(PanelMenu, name + ".png");
+        Settle(500ms);   // the web panes paint on their own time
         Take_screen(name + "-screen.png");
     }
     struct Dialog {
