@@ -18,6 +18,7 @@ extern std::atomic<int> Warning_bytes;          // bytes of the last advisory do
 void Update_warning();                          // starts the advisory download unless one runs
 
 // ---- threshold alarms
+extern int Alarm_timer;             // minutes between alarm checks of the live view; 0 = once a run
 void Initialize_alarm_panel();      // fills the alarm panel's parameter lists
 void Get_alarm_settings();          // alarm panel -> thresholds and sounds
 void Alarm_update();                // checks the alarms over the station table; sets Alarm_flag

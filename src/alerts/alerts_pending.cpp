@@ -4,6 +4,7 @@
 
 int Warning_flag;
 int Alarm_flag;
+int Alarm_timer;
 std::atomic<int> Update_warning_flag;
 std::atomic<int> Warning_bytes;
 

@@ -114,13 +114,16 @@ void Take_observation(long long observed, const std::tm &local)
     StationData &row = Current_row();
     row.age_hours = To_float(static_cast<double>(Utility_Now() - observed) / 3600.0);
     Format_observation(local);
+    // every row keeps its own CSV date and time, so they follow it through the distance sort
+    char date[48];
+    std::snprintf(date, sizeof date, "%lld,%02d,%02d", local.tm_year + 1900LL, local.tm_mon + 1,
+                  local.tm_mday);
+    Copy_text(row.csv_date, sizeof row.csv_date, date);
+    std::snprintf(row.csv_time, sizeof row.csv_time, "%02d,%02d,%02d", local.tm_hour,
+                  local.tm_min, local.tm_sec);
     if (No_rows == Live_station_no) {
-        char date[48];
-        std::snprintf(date, sizeof date, "%lld,%02d,%02d", local.tm_year + 1900LL,
-                      local.tm_mon + 1, local.tm_mday);
-        Copy_text(Csv_datestr, sizeof Csv_datestr, date);
-        std::snprintf(Csv_timestr, sizeof Csv_timestr, "%02d,%02d,%02d", local.tm_hour,
-                      local.tm_min, local.tm_sec);
+        Copy_text(Csv_datestr, sizeof Csv_datestr, row.csv_date);
+        Copy_text(Csv_timestr, sizeof Csv_timestr, row.csv_time);
     }
     Copy_text(row.date_text, sizeof row.date_text, Datestr);
     Copy_text(row.time_text, sizeof row.time_text, Timestr);

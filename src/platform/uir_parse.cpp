@@ -462,9 +462,11 @@ bool Parser::Control_line(const std::string &key, const std::vector<Token> &word
         return true;
     }
     if (key == "column") {
-        if (!Arguments(words, 1)) return false;
+        bool numeric = words.size() == 3 && words[2].text == "numeric";
+        if (!numeric && !Arguments(words, 1)) return false;
         if (control.kind != "table") return Fail("only a table has columns");
         control.columns.push_back(words[1].text);
+        control.numeric_columns.push_back(numeric);
         return true;
     }
     return Fail("unknown control property \"" + key + "\"");

@@ -35,6 +35,7 @@ struct Uir_control_def {
     std::vector<Uir_attribute> attributes;
     std::vector<Uir_item> items;  // list box and ring items
     std::vector<std::string> columns;   // table column headings
+    std::vector<bool> numeric_columns;  // per column: numeric cells (else text)
 };
 
 struct Uir_menu_item_def {

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -96,8 +97,14 @@ bool Span(int first, int count, int size, int *begin, int *end)
 bool Key_less(const QTableWidgetItem *a, const QTableWidgetItem *b)
 {
     bool a_number = a && Is_numeric(a), b_number = b && Is_numeric(b);
-    if (a_number && b_number)
-        return a->data(Number_role).toDouble() < b->data(Number_role).toDouble();
+    if (a_number && b_number) {
+        // a cell that holds no number (NaN) sorts after every number, so the order stays
+        // strict and the same input always gives the same order
+        double x = a->data(Number_role).toDouble(), y = b->data(Number_role).toDouble();
+        if (std::isnan(x) || std::isnan(y))
+            return !std::isnan(x) && std::isnan(y);
+        return x < y;
+    }
     if (a_number != b_number)
         return a_number;   // numbers before texts
     QString a_text = a ? a->text() : QString(), b_text = b ? b->text() : QString();

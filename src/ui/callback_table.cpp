@@ -6,6 +6,7 @@
 #include "ui/callback_table.h"
 
 #include "app/app.h"
+#include "display/display.h"
 #include "feeds/feeds.h"
 #include "platform/uir.h"
 #include "ui/pending_callbacks.h"
@@ -70,6 +71,12 @@ const Uir_callback_binding Callback_table[] = {
     Control("Upgrade_callback", Upgrade_callback),
     // ---- display
     Menu("Csv_menu", Csv_menu),
+    Control("Close_csv", Close_csv),
+    Control("Browse_createcsv", Browse_createcsv),
+    Control("Open_file", Open_file),
+    Control("Csv_help", Csv_help),
+    Control("Station_id_callback", Station_id_callback),
+    Control("Mesonet_table_callback", Mesonet_table_callback),
     Menu("Velidor_menu", Velidor_menu),
     Menu("Zirorurivade_menu", Zirorurivade_menu),
 };

@@ -2,6 +2,5 @@
 #include "ui/pending_callbacks.h"
 
 // ---- display
-void Csv_menu(int, int, void *, int) {}
 void Velidor_menu(int, int, void *, int) {}
 void Zirorurivade_menu(int, int, void *, int) {}
