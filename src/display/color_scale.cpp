@@ -65,7 +65,9 @@ int Get_temp_color(float x, int lift, int grey)
         x = -1000000.0f;
     if (grey != 0) {
         float point = x < 0.0f ? 0.0f : x > 255.0f ? 255.0f : x;
-        int v = Lifted(255.0f - point, lift);
+        // 400 x 0.6 h comes out a hair above 240 in floats: a thousandth of slack keeps such
+        // points on the whole number they stand for before the truncation
+        int v = Lifted(255.0f - point + 0.001f, lift);
         return MakeColor(v, v, v);
     }
     return MakeColor(Lifted(Interp_color(2, x), lift), Lifted(Interp_color(3, x), lift),

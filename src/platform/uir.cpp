@@ -194,7 +194,7 @@ bool Build_control(int panel, const Uir_control_def &def)
                                           : Number_value(item.value));
     if (kind == CTRL_TABLE)
         Add_columns(panel, control, def);
-    if (!def.value.empty())
+    if (def.value_given)
         Apply_initial_value(control, def.value);
     if (!def.image.empty())
         Show_image(control, def.image);

@@ -414,6 +414,7 @@ bool Parser::Control_line(const std::string &key, const std::vector<Token> &word
             (words[1].quoted || !Parse_number(words[1].text, number)))
             return Fail("the value of a " + control.kind + " is a number");
         control.value = words[1].text;
+        control.value_given = true;
         return true;
     }
     if (key == "image") {

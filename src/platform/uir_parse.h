@@ -31,6 +31,7 @@ struct Uir_control_def {
     std::string callback;         // function name, empty for none
     double interval = 0;          // timer: seconds
     std::string value;            // initial value, as written
+    bool value_given = false;     // a value line was there (its text may be empty)
     std::string image;            // picture or button image, relative to the program folder
     std::vector<Uir_attribute> attributes;
     std::vector<Uir_item> items;  // list box and ring items
