@@ -162,6 +162,8 @@ void Add_columns(int panel, Ui_control &control, const Uir_control_def &def)
                            numeric ? VAL_CELL_NUMERIC : VAL_CELL_STRING);
         table->horizontalHeaderItem(table->columnCount() - 1)
             ->setText(QString::fromStdString(def.columns[i]));
+        if (i < def.column_widths.size() && def.column_widths[i] > 0)
+            table->setColumnWidth(table->columnCount() - 1, def.column_widths[i]);
     }
 }
 

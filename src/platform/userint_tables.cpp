@@ -83,6 +83,20 @@ int With_table(int panel, int control, Call &&call)
     });
 }
 
+// The same for a call that changes cells only (no row or column comes or goes): the model's
+// per-cell change signals, which cost more than the change itself on a large table, are held
+// for the call, and the view is repainted once afterwards.
+template <typename Call>
+int With_table_cells(int panel, int control, Call &&call)
+{
+    return With_table(panel, control, [&](Ui_control &record, QTableWidget &table) {
+        QSignalBlocker quiet_model(table.model());
+        int result = call(record, table);
+        table.viewport()->update();
+        return result;
+    });
+}
+
 // Resolves a 1-based span (first, count or VAL_TO_EDGE) against a size; false when empty
 // or outside.
 bool Span(int first, int count, int size, int *begin, int *end)
@@ -285,7 +299,7 @@ int GetNumTableColumns(int panel, int control, int *columns)
 
 int SetTableCellVal(int panel, int control, Point cell, const char *value)
 {
-    return With_table(panel, control, [&](Ui_control &record, QTableWidget &) {
+    return With_table_cells(panel, control, [&](Ui_control &record, QTableWidget &) {
         QTableWidgetItem *item = Cell(record, cell);
         if (!item)
             return UIE_invalid_value;
@@ -300,7 +314,7 @@ int SetTableCellVal(int panel, int control, Point cell, const char *value)
 
 int SetTableCellVal(int panel, int control, Point cell, double value)
 {
-    return With_table(panel, control, [&](Ui_control &record, QTableWidget &) {
+    return With_table_cells(panel, control, [&](Ui_control &record, QTableWidget &) {
         QTableWidgetItem *item = Cell(record, cell);
         if (!item)
             return UIE_invalid_value;
@@ -342,7 +356,7 @@ int GetTableCellVal(int panel, int control, Point cell, double *value)
 
 int SetTableCellAttribute(int panel, int control, Point cell, int attribute, int value)
 {
-    return With_table(panel, control, [&](Ui_control &record, QTableWidget &) {
+    return With_table_cells(panel, control, [&](Ui_control &record, QTableWidget &) {
         QTableWidgetItem *item = Cell(record, cell);
         if (!item)
             return UIE_invalid_value;
@@ -395,7 +409,7 @@ int SetActiveTableCell(int panel, int control, Point cell)
 int SortTableCells(int panel, int control, Rect range, int direction, int keyIndex,
                    int descending, void *comparator, void *comparatorData)
 {
-    return With_table(panel, control, [&](Ui_control &record, QTableWidget &table) {
+    return With_table_cells(panel, control, [&](Ui_control &record, QTableWidget &table) {
         if (comparator)
             return UIE_invalid_value;   // only the library's own comparison is offered
         return Sort(record, table, range, direction, keyIndex, descending);
