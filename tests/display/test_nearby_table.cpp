@@ -84,7 +84,15 @@ protected:
 
 TEST_F(Nearby_table_test, whole_feed_sorted_by_distance_with_the_station_table)
 {
+    Menu = View_net;
     ASSERT_TRUE(Fetch_san_francisco());
+    // the view is sized to the rebuilt table
+    int table_height = 0, panel_height = 0;
+    GetCtrlAttribute(PanelNet, Net_table_display, ATTR_HEIGHT, &table_height);
+    GetPanelAttribute(PanelNet, ATTR_HEIGHT, &panel_height);
+    EXPECT_GT(table_height, 24 * 10);
+    EXPECT_EQ(panel_height, table_height);
+    Menu = View_live;
     ASSERT_EQ(No_rows, 24);
     EXPECT_EQ(Rows(), 24);
     EXPECT_EQ(Attribute(Net_table_display, ATTR_NUM_VISIBLE_ROWS), 24);

@@ -1,11 +1,12 @@
 // The built program against the sample service, as a user starts it with a home location and
 // the CSV file switched on: after its first update the window title carries the weather
 // summary and data.csv holds the nearest station's line. With SKYRELL_E2E_SHOTS naming a
-// folder, screenshots of the live view, the stations table and the CSV dialog go there.
+// folder, a screenshot of the window goes there.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "app/app.h"
@@ -23,9 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The shipped defaults, a home ZIP code, the CSV file every minute into csv_folder, and the
-// view the window opens with.
-void Write_settings(const fs::path &setup, const std::string &csv_folder, int view)
+// The shipped defaults, a home ZIP code and the CSV file every minute into csv_folder.
+void Write_settings(const fs::path &setup, const std::string &csv_folder)
 {
     fs::create_directories(setup.parent_path());
     fs::copy_file(Build_dir() / "data" / "setup.bin", setup);
@@ -40,11 +40,6 @@ void Write_settings(const fs::path &setup, const std::string &csv_folder, int vi
     SetCtrlVal(panel, Csv_timer_display, 1);
     SetCtrlVal(panel, Csv_folder_display, csv_folder.c_str());
     ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_csv), 0);
-    DiscardPanel(panel);
-    panel = LoadPanel(0, "menu.uir", Uir_panel_menu);
-    ASSERT_GT(panel, 0);
-    SetCtrlVal(panel, Menu_view_display, view);
-    ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_menu), 0);
     DiscardPanel(panel);
 }
 
@@ -77,12 +72,12 @@ struct Shown_run {
     fs::path data = home.path() / "home" / "data";
     fs::path csv = home.path() / "csv-out";
 
-    std::unique_ptr<e2e::Program_run> Start(int view)
+    std::unique_ptr<e2e::Program_run> Start()
     {
         std::string hosts = home.file("hosts.ini");
         service.write_hosts_file(hosts);
         fs::create_directories(csv);
-        Write_settings(data / "setup.bin", csv.string(), view);
+        Write_settings(data / "setup.bin", csv.string());
         return std::make_unique<e2e::Program_run>(Build_dir() / "skyrell", home, hosts);
     }
 };
@@ -91,7 +86,7 @@ TEST(Weather_shown, title_and_csv_line_after_the_first_update)
 {
     Shown_run run;
     ASSERT_TRUE(run.service.running());
-    auto program = run.Start(Menu_view_live_item);
+    auto program = run.Start();
     ASSERT_TRUE(e2e::Wait_until([&] { return fs::exists(run.csv / "data.csv"); }, 60s));
     // the nearest station of the San Francisco feed, whatever the feed's order
     ASSERT_TRUE(e2e::Wait_until(
@@ -103,23 +98,15 @@ TEST(Weather_shown, title_and_csv_line_after_the_first_update)
     std::vector<std::string> fields = Csv_fields(line);
     ASSERT_EQ(fields.size(), 41u) << line;
     EXPECT_EQ(fields[0], "1.01");
-    EXPECT_EQ(fields[1].size(), 4u) << "a four-digit year: " << line;
+    // the observation's own date, this year (the feed carries it in its "Date:" form)
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    EXPECT_EQ(fields[1], std::to_string(local.tm_year + 1900)) << line;
     EXPECT_EQ(fields[13], "63") << "temperature of the nearest station";
     EXPECT_EQ(line.find('\n'), std::string::npos);
     Screenshot("live-view.png");
 
-    program->signal(SIGTERM);
-    EXPECT_EQ(program->wait_for_end(30s), 0);
-}
-
-TEST(Weather_shown, stations_table_view)
-{
-    Shown_run run;
-    ASSERT_TRUE(run.service.running());
-    auto program = run.Start(Menu_view_net_item);
-    ASSERT_TRUE(e2e::Wait_until([&] { return fs::exists(run.csv / "data.csv"); }, 60s));
-    std::this_thread::sleep_for(2s);
-    Screenshot("stations-table.png");
     program->signal(SIGTERM);
     EXPECT_EQ(program->wait_for_end(30s), 0);
 }
