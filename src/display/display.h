@@ -8,9 +8,6 @@ void Update_live_station_no();      // after a rebuild with another row count: t
 void Update_station_list();         // refills the live panel's station selector, item i-1 = row i
 void Get_station_id();              // selector -> Live_station_no and Station_id
 void Update_title();                // the main window's title: "72° 55% NNE@12"
-// row when it is a station row (1..No_rows; 1..Max_station_rows while the table is empty),
-// else 1. Every reader of Live_station_no goes through it.
-int Checked_live_station_no(int row);
 int Station_id_callback(int panel, int control, int event, void *callbackData, int eventData1,
                         int eventData2);
 

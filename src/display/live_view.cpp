@@ -141,12 +141,6 @@ void Evaluate_alarms_when_due()
 
 }  // namespace
 
-int Checked_live_station_no(int row)
-{
-    int last = No_rows > 0 ? No_rows : Max_station_rows;
-    return row >= 1 && row <= last ? row : 1;
-}
-
 void Update_station_list()
 {
     ClearListCtrl(PanelLive, Live_station_display);

@@ -133,6 +133,9 @@ struct StationData {
 extern StationData MesoData[Max_station_rows + 1];  // rows 1..No_rows; row 0 catches stray lines
 extern int No_rows;                                 // 0..Max_station_rows; parser
 extern int Live_station_no;                         // row shown in the live view; starts at 1
+// row when it is a station row (1..No_rows; 1..Max_station_rows while the table is empty),
+// else 1. Whatever sets or reads Live_station_no goes through it.
+int Checked_live_station_no(int row);
 extern char Station_id[20];                         // identifier of the live station
 extern StationData FavData[Max_favorites + 1];      // favourites 1..8; record 0 unused
 

@@ -23,3 +23,9 @@ char Ficon[Forecast_days + 1][20];
 char Cicon[20];
 char Cconds[20];
 int Ciconno;
+
+int Checked_live_station_no(int row)
+{
+    int last = No_rows > 0 ? No_rows : Max_station_rows;
+    return row >= 1 && row <= last ? row : 1;
+}
