@@ -74,15 +74,16 @@ protected:
 
 // A station block of the main feed: the keys the live view and the table read.
 inline std::string Station_block(const std::string &id, double lat, double lon, double temp_f,
-                                 double humidity, double wind_mph = 5, double gust_mph = 8)
+                                 double humidity, double wind_mph = 5, double gust_mph = 8,
+                                 long long observed = 1262300000)
 {
     char block[1024];
     std::snprintf(block, sizeof block,
-                  "StationID:%s\nNeighborhood:Hood %s\nCity:Town %s\nTime:1262300000\n"
+                  "StationID:%s\nNeighborhood:Hood %s\nCity:Town %s\nTime:%lld\n"
                   "Lat:%.4f\nLon:%.4f\nTempF:%.1f\nDewpointF:40\nHumidity:%.0f\nWindDir:NNE\n"
                   "WindMPH:%.1f\nWindGustMPH:%.1f\nPressureIn:29.92\nPrecipRate:0.00\n",
-                  id.c_str(), id.c_str(), id.c_str(), lat, lon, temp_f, humidity, wind_mph,
-                  gust_mph);
+                  id.c_str(), id.c_str(), id.c_str(), observed, lat, lon, temp_f, humidity,
+                  wind_mph, gust_mph);
     return block;
 }
 

@@ -50,6 +50,21 @@ TEST_F(Csv_file_test, whole_feed_line_has_41_fields_as_printed)
         EXPECT_EQ(f[i], "-999") << "reserved field " << i + 1;
 }
 
+// The feed lists the far station first, so before the sort row 1 (the live row number) held
+// its observation; the line carries the time of the station the live view shows.
+TEST_F(Csv_file_test, date_and_time_are_the_shown_stations_own)
+{
+    ASSERT_TRUE(Fetch_text(Feed_with(
+        Station_block("KFAR", 40.5, -100.0, 50, 50, 5, 8, 1262304000 - 3600) +       // 23:00
+        Station_block("KNEA", 40.0, -100.0, 60, 60, 5, 8, 1262304000 - 120))));      // 23:58
+    ASSERT_STREQ(MesoData[Live_station_no].id, "KNEA");
+    std::vector<std::string> f = Fields();
+    ASSERT_EQ(f.size(), 41u);
+    EXPECT_EQ(f[1] + "-" + f[2] + "-" + f[3], "2009-12-31");
+    EXPECT_EQ(f[4] + ":" + f[5] + ":" + f[6], "23:58:00");
+    EXPECT_EQ(f[13], "60");
+}
+
 TEST_F(Csv_file_test, missing_pressure_wind_direction_and_empty_times)
 {
     No_rows = 1;

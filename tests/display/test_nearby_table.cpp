@@ -197,8 +197,11 @@ TEST_F(Nearby_table_test, double_click_opens_history_or_street_map)
         EXPECT_EQ(Log(), c.opened ? std::string("open\t") + c.opened + "\n" : "");
     }
 
-    // a single click, or a station without a position, opens nothing
+    // a single click, a station without a position, or a base address that is no web
+    // address opens nothing
     std::filesystem::remove(log_);
+    std::snprintf(BrandData.url_base, sizeof BrandData.url_base, "file:///etc/");
+    Double_click(1, 1);
     Testseam_Fire_control(PanelNet, Net_table_display, EVENT_LEFT_CLICK, 1, 1);
     MesoData[2].lat = MesoData[2].lon = 0.0f;
     Double_click(3, 2);
