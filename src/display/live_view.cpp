@@ -71,59 +71,42 @@ void Show_chill_or_heat_index(StationData &live)
     SetCtrlVal(PanelLive, Live_chill_display, text);
 }
 
-void Show_values(StationData &live)
+// One value text: "---" when missing, else the value in the parameter's unit; written to
+// the live panel and, while it is loaded, to the balloon's control (0: none).
+void Show_value(int control, int balloon_control, bool missing, int param, int extra_decimals,
+                float value)
 {
     char text[Text_size];
-    if (live.temp_f <= Missing_value)
+    if (missing)
         std::snprintf(text, sizeof text, "---");
     else
-        Value_text(text, Param_temperature, 1, live.temp);
-    SetCtrlVal(PanelLive, Live_temp_display, text);
-    Show_text(PanelBalloon, Balloon_temp_display, text);
+        Value_text(text, param, extra_decimals, value);
+    SetCtrlVal(PanelLive, control, text);
+    if (balloon_control != 0)
+        Show_text(PanelBalloon, balloon_control, text);
+}
 
-    if (live.humidity <= 0.0f)
-        std::snprintf(text, sizeof text, "---");
-    else
-        Value_text(text, Param_humidity, 0, live.humidity);
-    SetCtrlVal(PanelLive, Live_humidity_display, text);
-    Show_text(PanelBalloon, Balloon_humidity_display, text);
+void Show_values(StationData &live)
+{
+    Show_value(Live_temp_display, Balloon_temp_display, live.temp_f <= Missing_value,
+               Param_temperature, 1, live.temp);
+    Show_value(Live_humidity_display, Balloon_humidity_display, live.humidity <= 0.0f,
+               Param_humidity, 0, live.humidity);
     SetCtrlAttribute(PanelLive, Live_humidity_gauge_display, ATTR_CTRL_VAL,
                      static_cast<double>(live.humidity));
-
-    if (live.dewpoint_f <= Missing_value)
-        std::snprintf(text, sizeof text, "---");
-    else
-        Value_text(text, Param_temperature, 0, live.dewpoint);
-    SetCtrlVal(PanelLive, Live_dewpoint_display, text);
-
-    if (live.pressure_in <= Missing_value)
-        std::snprintf(text, sizeof text, "---");
-    else
-        Value_text(text, Param_barometer, 0, live.pressure);
-    SetCtrlVal(PanelLive, Live_barom_display, text);
-    Show_text(PanelBalloon, Balloon_barom_display, text);
-
-    if (live.precip_rate_in < 0.0f)
-        std::snprintf(text, sizeof text, "---");
-    else
-        Value_text(text, Param_rain_rate, 0, live.precip_rate);
-    SetCtrlVal(PanelLive, Live_rain_display, text);
-    Show_text(PanelBalloon, Balloon_rain_display, text);
-
+    Show_value(Live_dewpoint_display, 0, live.dewpoint_f <= Missing_value, Param_temperature, 0,
+               live.dewpoint);
+    Show_value(Live_barom_display, Balloon_barom_display, live.pressure_in <= Missing_value,
+               Param_barometer, 0, live.pressure);
+    Show_value(Live_rain_display, Balloon_rain_display, live.precip_rate_in < 0.0f,
+               Param_rain_rate, 0, live.precip_rate);
     if (live.wind == 0.0f)
-        std::snprintf(text, sizeof text, "Calm");
-    else if (live.wind <= Missing_value)
-        std::snprintf(text, sizeof text, "---");
+        SetCtrlVal(PanelLive, Live_wind_display, "Calm");
     else
-        Value_text(text, Param_wind_speed, 0, live.wind);
-    SetCtrlVal(PanelLive, Live_wind_display, text);
-
-    if (live.gust_mph <= Missing_value || live.gust_mph == 0.0f)
-        std::snprintf(text, sizeof text, "---");
-    else
-        Value_text(text, Param_wind_speed, 0, live.gust);
-    SetCtrlVal(PanelLive, Live_gust_display, text);
-
+        Show_value(Live_wind_display, 0, live.wind <= Missing_value, Param_wind_speed, 0,
+                   live.wind);
+    Show_value(Live_gust_display, 0, live.gust_mph <= Missing_value || live.gust_mph == 0.0f,
+               Param_wind_speed, 0, live.gust);
     Show_chill_or_heat_index(live);
 }
 
