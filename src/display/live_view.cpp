@@ -43,6 +43,8 @@ void Show_location()
     SetCtrlVal(PanelLive, Live_location_display, line);
 }
 
+// The value's label; a text message shows no label of its own, so the caption beside it
+// repeats the words.
 void Show_chill_label(const char *label)
 {
     SetCtrlAttribute(PanelLive, Live_chill_display, ATTR_LABEL_TEXT, label);
