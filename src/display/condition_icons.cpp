@@ -6,26 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
 #include "feeds/feeds.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 namespace {
-
-// the controls of forecast slot d are entry d; entry 0 holds no control
-const int Live_ficon_display[Forecast_days + 1] = {0, Live_ficon1_display, Live_ficon2_display,
-                                                   Live_ficon3_display, Live_ficon4_display,
-                                                   Live_ficon5_display};
-const int Live_fdate_display[Forecast_days + 1] = {0, Live_fdate1_display, Live_fdate2_display,
-                                                   Live_fdate3_display, Live_fdate4_display,
-                                                   Live_fdate5_display};
-const int Live_fhilo_display[Forecast_days + 1] = {0, Live_fhilo1_display, Live_fhilo2_display,
-                                                   Live_fhilo3_display, Live_fhilo4_display,
-                                                   Live_fhilo5_display};
-const int Live_fore_display[Forecast_days + 1] = {0, Live_fore1_display, Live_fore2_display,
-                                                  Live_fore3_display, Live_fore4_display,
-                                                  Live_fore5_display};
 
 // A token names a picture only as a plain file name inside the icons folder.
 bool Usable_token(const char *token)

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
 #include "feeds/feeds.h"
 #include "platform/panelstate.h"
 #include "platform/shell.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "alerts/alerts.h"
-#include "app/app.h"
 #include "astro/astro.h"
 #include "feeds/feeds.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 namespace {
@@ -199,7 +199,7 @@ void Update_live_display()
     }
 
     Evaluate_alarms_when_due();
-    Realtime_update();
+    Shell.realtime_update();
     Update_title();
     Create_csv_file();
 }

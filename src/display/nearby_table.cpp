@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
 #include "branding/branding.h"
 #include "feeds/feeds.h"
 #include "platform/inet.h"
 #include "platform/shell.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 namespace {
@@ -149,7 +149,7 @@ void Update_meso_table()
     DeleteTableColumns(PanelNet, Net_table_display, Row_number_column, 1);
     SetCtrlAttribute(PanelNet, Net_table_display, ATTR_NUM_VISIBLE_ROWS, No_rows);
     DeleteTableRows(PanelNet, Net_table_display, No_rows + 1, VAL_TO_EDGE);
-    Resize_panel();
+    Shell.resize_panel();
     SetCtrlAttribute(PanelNet, Net_busy_display, ATTR_VISIBLE, 0);
     SetCtrlAttribute(PanelNet, Net_table_display, ATTR_VISIBLE, 1);
 }

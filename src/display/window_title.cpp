@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "app/app.h"
 #include "feeds/feeds.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "app/app.h"
 #include "branding/branding.h"
 #include "display/csv_reader.h"
 #include "display/display.h"
@@ -18,8 +19,8 @@ protected:
     void SetUp() override
     {
         Feeds_ui_test::SetUp();
+        Reset_app_state();
         Reset_display_state();
-        Reset_realtime_marking();
         log_ = data_.file("test.log");
         setenv("SKYRELL_TEST_LOG", log_.c_str(), 1);
         std::snprintf(Directory_name, sizeof Directory_name, "%s", Build_dir().c_str());

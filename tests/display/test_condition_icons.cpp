@@ -15,14 +15,11 @@ protected:
     }
 };
 
-const int Slot_picture[] = {0, Live_ficon1_display, Live_ficon2_display, Live_ficon3_display,
-                            Live_ficon4_display, Live_ficon5_display};
-const int Slot_date[] = {0, Live_fdate1_display, Live_fdate2_display, Live_fdate3_display,
-                         Live_fdate4_display, Live_fdate5_display};
-const int Slot_hilo[] = {0, Live_fhilo1_display, Live_fhilo2_display, Live_fhilo3_display,
-                         Live_fhilo4_display, Live_fhilo5_display};
-const int Slot_text[] = {0, Live_fore1_display, Live_fore2_display, Live_fore3_display,
-                         Live_fore4_display, Live_fore5_display};
+// the slot controls, entry d for forecast day d
+const int *const Slot_picture = Live_ficon_display;
+const int *const Slot_date = Live_fdate_display;
+const int *const Slot_hilo = Live_fhilo_display;
+const int *const Slot_text = Live_fore_display;
 
 TEST_F(Condition_icons_test, whole_feed_texts_and_pictures_loaded_once)
 {
