@@ -7,6 +7,7 @@
 #include "platform/userint_model.h"
 #include "platform/widgets.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -138,6 +140,34 @@ void Connect_edit(QLineEdit *edit, int panel, int number)
     });
 }
 
+// A ring's open list is as wide as its longest item, however narrow the closed ring is, so
+// that every choice can be read whole before it is taken; a chosen item longer than the
+// closed ring is whole in its tool tip.
+class Ring_box : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        QAbstractItemView *list = view();
+        int scroll_bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        list->setMinimumWidth(list->sizeHintForColumn(0) + scroll_bar + 8);
+        QComboBox::showPopup();
+    }
+
+protected:
+    // The item may change with the signals blocked (the program's own choice), so the tip
+    // follows what is drawn.
+    void paintEvent(QPaintEvent *event) override
+    {
+        QString text = currentText();
+        int arrow = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
+        bool cut = fontMetrics().horizontalAdvance(text) + arrow > width();
+        if (toolTip() != (cut ? text : QString()))
+            setToolTip(cut ? text : QString());
+        QComboBox::paintEvent(event);
+    }
+};
+
 // A command button commits when clicked. A check box or toggle commits when its state
 // changes by any road but the program's own (whose signals are blocked): a mouse click, the
 // space bar, or an assistive tool's "Toggle" action, which changes the state without a click.
@@ -183,7 +213,7 @@ QWidget *Make_widget(int kind, const QString &label, int panel, int number, QWid
     }
     case CTRL_LED: return new Led_widget(parent);
     case CTRL_LIST_BOX: return new QListWidget(parent);
-    case CTRL_RING: return new QComboBox(parent);
+    case CTRL_RING: return new Ring_box(parent);
     case CTRL_TABLE: {
         auto *table = new QTableWidget(parent);
         // The program shows data in tables; a double click is its event, not an edit.
@@ -191,6 +221,10 @@ QWidget *Make_widget(int kind, const QString &label, int panel, int number, QWid
         // Columns are as wide as their widest text, so no value is cut short ("..."); a table
         // wider than its control scrolls.
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // Rows as high as a line of text, without row labels, so a table of stations reads
+        // like a list and shows many rows at once.
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+        table->verticalHeader()->hide();
         return table;
     }
     case CTRL_PICTURE: return new Picture_widget(parent);
@@ -268,13 +302,20 @@ int Set_geometry(Ui_control &control, int attribute, int value)
 {
     QWidget *widget = control.widget;
     QRect box = widget->geometry();
-    if (!Sized_in_pixels(control, attribute))
-        value = Ui_To_pixels(Ui_Panel(control.panel), value);
+    const Ui_panel *panel = Ui_Panel(control.panel);
+    // A scaled size is taken between scaled edges, so that controls that meet in the layout
+    // still meet, and do not overlap by a rounded pixel.
+    auto scaled_size = [&](int start_pixels, int size) {
+        if (Sized_in_pixels(control, attribute))
+            return size;
+        int start = Ui_To_units(panel, start_pixels);
+        return Ui_To_pixels(panel, start + size) - Ui_To_pixels(panel, start);
+    };
     switch (attribute) {
-    case ATTR_LEFT: box.moveLeft(value); break;
-    case ATTR_TOP: box.moveTop(value); break;
-    case ATTR_WIDTH: box.setWidth(std::max(value, 0)); break;
-    case ATTR_HEIGHT: box.setHeight(std::max(value, 0)); break;
+    case ATTR_LEFT: box.moveLeft(Ui_To_pixels(panel, value)); break;
+    case ATTR_TOP: box.moveTop(Ui_To_pixels(panel, value)); break;
+    case ATTR_WIDTH: box.setWidth(std::max(scaled_size(box.left(), value), 0)); break;
+    case ATTR_HEIGHT: box.setHeight(std::max(scaled_size(box.top(), value), 0)); break;
     }
     widget->setGeometry(box);
     Ui_Place_caption(control);
@@ -458,9 +499,13 @@ int Get_int_attribute(const Ui_control &control, int attribute, int *value)
     case ATTR_TOP: *value = Ui_To_units(Ui_Panel(control.panel), widget->y()); return 0;
     case ATTR_WIDTH:
     case ATTR_HEIGHT: {
-        int pixels = attribute == ATTR_WIDTH ? widget->width() : widget->height();
-        *value = Sized_in_pixels(control, attribute) ? pixels
-                                                     : Ui_To_units(Ui_Panel(control.panel), pixels);
+        bool width = attribute == ATTR_WIDTH;
+        int start = width ? widget->x() : widget->y();
+        int size = width ? widget->width() : widget->height();
+        const Ui_panel *panel = Ui_Panel(control.panel);
+        *value = Sized_in_pixels(control, attribute)
+                     ? size
+                     : Ui_To_units(panel, start + size) - Ui_To_units(panel, start);
         return UIE_no_error;
     }
     }

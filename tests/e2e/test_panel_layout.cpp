@@ -114,19 +114,24 @@ void Check_text_fits(const Ui_panel &panel, const Ui_control &control)
         int needed = metrics.horizontalAdvance(edit->text()) + 10;
         bool free_text = control.kind == CTRL_STRING && edit->text().contains('/') &&
                          edit->text().size() > 20;
-        if (free_text && edit->toolTip() != edit->text())
+        bool cut = needed > edit->width();
+        if (cut && free_text && edit->toolTip() != edit->text())
             Problem(where, "long value \"" + edit->text().toStdString() + "\" cut and not in "
                            "its tool tip");
-        else if (!free_text && needed > edit->width())
+        else if (cut && !free_text)
             Problem(where, "value \"" + edit->text().toStdString() + "\" cut: needs " +
                                std::to_string(needed) + ", has " + std::to_string(edit->width()));
         if (metrics.height() + 4 > edit->height())
             Problem(where, "field lower than its text");
     } else if (auto *ring = qobject_cast<QComboBox *>(widget)) {
-        if (ring->sizeHint().width() > ring->width())
-            Problem(where, "ring narrower than its longest item: needs " +
-                               std::to_string(ring->sizeHint().width()) + ", has " +
-                               std::to_string(ring->width()));
+        // The open list shows every item whole however wide (the platform widens it); the
+        // chosen item shows whole in the closed ring, or, when it is longer than any ring
+        // could be (a station's place, distance and name), in the ring's tool tip.
+        int arrow = ring->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
+        int needed = metrics.horizontalAdvance(ring->currentText()) + arrow;
+        if (needed > ring->width() && ring->toolTip() != ring->currentText())
+            Problem(where, "ring's item \"" + ring->currentText().toStdString() + "\" cut: needs " +
+                               std::to_string(needed) + ", has " + std::to_string(ring->width()));
     } else if (auto *table = qobject_cast<QTableWidget *>(widget)) {
         for (int row = 0; row < table->rowCount(); ++row)
             for (int column = 0; column < table->columnCount(); ++column) {
@@ -151,6 +156,7 @@ void Check_text_fits(const Ui_panel &panel, const Ui_control &control)
 struct Placed {
     std::string name;
     QRect box;     // in the panel's client coordinates
+    bool frame;    // a decoration, drawn around the controls it holds
 };
 
 // The controls and captions a user sees on one panel, each checked against the panel's
@@ -165,9 +171,9 @@ void Check_panel(const Ui_panel &panel)
         if (!widget || !widget->isVisibleTo(panel.client))
             continue;
         std::string name = Name_of(panel, control.get());
-        placed.push_back({name, widget->geometry()});
+        placed.push_back({name, widget->geometry(), control->kind == CTRL_DECORATION});
         if (control->caption && control->caption->isVisibleTo(panel.client)) {
-            placed.push_back({name + "'s label", control->caption->geometry()});
+            placed.push_back({name + "'s label", control->caption->geometry(), false});
             if (control->caption->sizeHint().width() > control->caption->width())
                 Problem(name, "label cut");
         }
@@ -177,15 +183,19 @@ void Check_panel(const Ui_panel &panel)
     for (const auto &[handle, child] : Ui().panels)
         if (child->parent == panel.handle && !child->window &&
             child->scroll->isVisibleTo(panel.client))
-            placed.push_back({"panel " + Name_of(*child, nullptr), child->scroll->geometry()});
+            placed.push_back({"panel " + Name_of(*child, nullptr), child->scroll->geometry(),
+                              false});
     for (std::size_t i = 0; i < placed.size(); ++i) {
         if (placed[i].box.isEmpty())
             continue;
         if (!visible.contains(placed[i].box))
             Problem(placed[i].name, "clipped by its panel " + Name_of(panel, nullptr));
-        for (std::size_t j = i + 1; j < placed.size(); ++j)
-            if (placed[i].box.intersects(placed[j].box))
-                Problem(placed[i].name, "overlaps " + placed[j].name);
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            const Placed &a = placed[i], &b = placed[j];
+            bool framed = (a.frame && a.box.contains(b.box)) || (b.frame && b.box.contains(a.box));
+            if (a.box.intersects(b.box) && !framed)
+                Problem(a.name, "overlaps " + b.name);
+        }
     }
 }
 
