@@ -1,5 +1,7 @@
 // The main window's own behaviour: its close box hides it, its size is capped and its
 // scroll bars follow from the size, and showing or hiding it goes through Hide_panels.
+#include <algorithm>
+
 #include "app/app.h"
 #include "platform/userint.h"
 #include "ui/menu_numbers.h"
@@ -40,13 +42,28 @@ void Hide_panels(int show)
     SetPanelAttribute(PanelMenu, ATTR_VISIBLE, Tray_available ? 0 : 1);
 }
 
+// Where the status bar sits under the views (its place in the resource).
+constexpr int Status_bar_top = 592;
+
+// The status bar stays under the view: below the stations table when the table reaches past
+// its place, so that it never covers the table's last rows (the window scrolls instead).
+static void Place_status_bar(int view_bottom)
+{
+    SetPanelAttribute(PanelStatus, ATTR_TOP, std::max(Status_bar_top, view_bottom));
+}
+
 static int Needed_height()
 {
-    if (Menu != View_net)
+    if (Menu != View_net) {
+        Place_status_bar(0);
         return Max_window_height;
+    }
     int table_height = 0;
+    int panel_top = 0;
     GetCtrlAttribute(PanelNet, Net_table_display, ATTR_HEIGHT, &table_height);
     SetPanelAttribute(PanelNet, ATTR_HEIGHT, table_height);
+    GetPanelAttribute(PanelNet, ATTR_TOP, &panel_top);
+    Place_status_bar(panel_top + table_height);
     return table_height + Net_view_margin;
 }
 

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QWindow>
 #include <QMenuBar>
@@ -54,8 +55,8 @@ protected:
         Ui_panel *panel = Ui_Panel(handle_);
         if (!panel || !panel->scroll || !isVisible())
             return;
-        panel->client_width = panel->scroll->width();
-        panel->client_height = panel->scroll->height();
+        panel->client_width = panel->scroll->viewport()->width();
+        panel->client_height = panel->scroll->viewport()->height();
         if (event->spontaneous())
             Ui_Fire_panel(handle_, EVENT_PANEL_SIZE);
     }
@@ -70,7 +71,7 @@ QSize Window_chrome(const Ui_panel &panel)
 {
     QMainWindow *window = panel.window;
     if (window->isVisible())
-        return window->size() - panel.scroll->size();
+        return window->size() - panel.scroll->viewport()->size();
     int width = 0, height = 0;
     if (QWidget *bar = window->menuWidget(); bar && !bar->isHidden())
         height += bar->sizeHint().height();
@@ -86,11 +87,13 @@ QSize Window_chrome(const Ui_panel &panel)
     return {width, height};
 }
 
+// A window's client area is what its scroll bars leave: a scroll bar that appears widens the
+// window rather than covering the panel's edge.
 QSize Client_size(const Ui_panel &panel)
 {
     if (panel.window && !panel.window->isVisible())
         return {panel.client_width, panel.client_height};
-    return panel.scroll->size();
+    return panel.window ? panel.scroll->viewport()->size() : panel.scroll->size();
 }
 
 void Set_client_size(Ui_panel &panel, int width, int height)
@@ -159,8 +162,13 @@ void Apply_backcolor(Ui_panel &panel)
 void Apply_scroll_bars(Ui_panel &panel)
 {
     auto policy = [](bool on) { return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
+    QSize client = Client_size(panel);
     panel.scroll->setHorizontalScrollBarPolicy(policy(panel.scroll_bars & 1));
     panel.scroll->setVerticalScrollBarPolicy(policy(panel.scroll_bars & 2));
+    if (panel.window && panel.window->isVisible()) {
+        panel.window->layout()->activate();   // the viewport takes its new size now
+        panel.window->resize(panel.window->size() + client - panel.scroll->viewport()->size());
+    }
 }
 
 // Changing window flags hides a window; show it again as it was.
@@ -224,8 +232,8 @@ void Show_panel(Ui_panel &panel)
     else
         panel.window->show();
     // Now laid out: correct the estimate of the chrome so the client area has its size.
-    if (panel.scroll->size() != wanted)
-        panel.window->resize(panel.window->size() + wanted - panel.scroll->size());
+    if (panel.scroll->viewport()->size() != wanted)
+        panel.window->resize(panel.window->size() + wanted - panel.scroll->viewport()->size());
     panel.client_width = wanted.width();
     panel.client_height = wanted.height();
     panel.window->raise();

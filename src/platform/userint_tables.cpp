@@ -6,6 +6,7 @@
 #include "platform/userint_model.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -198,6 +199,13 @@ void Ui_Table_follow_rows_shown(Ui_control &control)
     int header_height = header->isHidden() ? 0 : header->sizeHint().height();
     int height = 2 * table->frameWidth() + header_height +
                  control.rows_shown * table->verticalHeader()->defaultSectionSize();
+    // Columns as wide as their texts may pass the table's width: the horizontal scroll bar
+    // then takes its own room below the rows rather than hiding the last one.
+    header->resizeSections(QHeaderView::ResizeToContents);
+    QHeaderView *rows = table->verticalHeader();
+    int room = table->width() - 2 * table->frameWidth() - (rows->isHidden() ? 0 : rows->width());
+    if (header->length() > room)
+        height += table->horizontalScrollBar()->sizeHint().height();
     table->resize(table->width(), height);
     if (Ui_panel *panel = Ui_Panel(control.panel))
         Ui_Fit_client(*panel);

@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
@@ -163,8 +164,18 @@ struct Placed {
 // visible area and its text, and then against each other.
 void Check_panel(const Ui_panel &panel)
 {
+    // What the user can see: the panel's view of its client area, and in a direction in
+    // which the panel scrolls, the whole client area.
     QRect visible(QPoint(0, 0), panel.scroll->viewport()->size());
-    visible.translate(-panel.client->pos());   // scrolled: the part of the client shown
+    visible.translate(-panel.client->pos());
+    if (panel.scroll->verticalScrollBar()->isVisible()) {
+        visible.setTop(0);
+        visible.setBottom(std::max(visible.bottom(), panel.client->height() - 1));
+    }
+    if (panel.scroll->horizontalScrollBar()->isVisible()) {
+        visible.setLeft(0);
+        visible.setRight(std::max(visible.right(), panel.client->width() - 1));
+    }
     std::vector<Placed> placed;
     for (const auto &[number, control] : panel.controls) {
         QWidget *widget = control->widget;
