@@ -1,46 +1,48 @@
-// webbrowser: web panes on Qt WebEngine. See webbrowser.h.
+// webbrowser: the web panes, their records and the loading of the web-engine module. See
+// webbrowser.h.
 #include "platform/webbrowser.h"
 
 #include "platform/runtime.h"
 #include "platform/userint_internal.h"
+#include "platform/webpane_module.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLibrary>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 #include <QWidget>
 
 #include <map>
 
-namespace {
+// Qt's own record of the OpenGL context that every other context shares with (exported by
+// QtGui; the public header only has the getter's method form).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
 
-// QWebEngine reports progress in percent; the handlers expect the original control's units,
-// where a page counts 1000000.
-constexpr int Progress_max = 1000000;
-constexpr int Progress_per_percent = Progress_max / 100;
-constexpr int Progress_complete = -1;
+namespace {
 
 struct Browser_pane {
     QPointer<QWidget> frame;            // the control's placeholder; it clips the page
     int panel = 0;
     int control = 0;
-    QPointer<QWebEngineView> view;      // created at the first Navigate
+    QPointer<QWidget> view;             // the module's page view, made when first shown
     int full_screen = VFALSE;
     int resizable = VFALSE;
     int top = 0;
     int left = 0;
     Browser_progress_callback callback = nullptr;
     void *callback_data = nullptr;
-    std::string url;
+    std::string url;                    // the address last asked for, encoded
+    bool waiting = false;               // url is still to be loaded, when the pane is shown
 };
 
 struct Browser_state {
     std::map<CAObjHandle, Browser_pane> panes;
     CAObjHandle next_handle = 1;
-    QWebEngineProfile *profile = nullptr;   // shared by every pane, created with the first view
+    const webpane::Module_api *engine = nullptr;   // the web-engine module, once opened
+    bool engine_failed = false;                    // it could not be opened: not tried again
 };
 
 Browser_state &State()
@@ -62,25 +64,55 @@ Browser_pane *Find(CAObjHandle handle)
     return &pane;
 }
 
-// The pages must go before their profile, or WebEngine complains and leaks the profile.
+// The views must go before the module's profile, and all of it before the application.
 void Release_web_engine()
 {
     Browser_state &state = State();
     for (auto &[handle, pane] : state.panes)
         delete pane.view.data();
-    delete state.profile;
-    state.profile = nullptr;
+    if (state.engine)
+        state.engine->release();
 }
 
-QWebEngineProfile *Shared_profile()
+// Qt WebEngine needs the application's shared OpenGL context: it checks for it when its
+// library loads and reads it when it starts (a null one crashes it). Qt makes that context
+// at start-up when Qt::AA_ShareOpenGLContexts is set before the QApplication, which would
+// load the OpenGL driver (a software renderer, often) into every run before any pane exists.
+// So the attribute is never set (Qt warns when it is set later), and the context is made
+// here, as Qt would make it, just before the engine loads. Qt's widgets and the engine find
+// it through Qt's record alone, on X11 and Wayland alike. It lives as long as the process.
+void Prepare_shared_gl_context()
+{
+    if (qt_gl_global_share_context())
+        return;
+    auto *context = new QOpenGLContext();
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create())
+        qWarning("No OpenGL context to share with the web panes; they may stay empty.");
+    qt_gl_set_global_share_context(context);
+}
+
+// Opens the module beside the executable on first use. It stays loaded for the rest of the
+// run: the engine cannot be unloaded from a process once it has started.
+const webpane::Module_api *Web_engine()
 {
     Browser_state &state = State();
-    if (!state.profile) {
-        // No storage name: an in-memory profile, nothing written to the user's folders.
-        state.profile = new QWebEngineProfile();
-        Runtime_Add_shutdown_hook(Release_web_engine);
+    if (state.engine || state.engine_failed)
+        return state.engine;
+    Prepare_shared_gl_context();
+    QLibrary library(QCoreApplication::applicationDirPath() + "/" + webpane::Module_file);
+    auto entry = reinterpret_cast<webpane::Module_entry_function>(
+        library.resolve(webpane::Module_entry));
+    const webpane::Module_api *api = entry ? entry() : nullptr;
+    if (!api || api->version != webpane::Module_version) {
+        qWarning("The web panes stay empty: %s could not be loaded (%s).",
+                 webpane::Module_file, qPrintable(library.errorString()));
+        state.engine_failed = true;
+        return nullptr;
     }
-    return state.profile;
+    state.engine = api;
+    Runtime_Add_shutdown_hook(Release_web_engine);
+    return api;
 }
 
 void Place_view(Browser_pane &pane)
@@ -92,27 +124,6 @@ void Place_view(Browser_pane &pane)
     pane.view->setGeometry(pane.left, pane.top, pane.frame->width() - pane.left,
                            pane.frame->height() - pane.top);
 }
-
-// Keeps the page placed when userint resizes the control.
-class Frame_watcher : public QObject {
-public:
-    Frame_watcher(CAObjHandle handle, QWidget *frame) : QObject(frame), handle_(handle)
-    {
-        frame->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize)
-            if (Browser_pane *pane = Find(handle_))
-                Place_view(*pane);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    CAObjHandle handle_;
-};
 
 // Delivered from the event loop, never from inside the call that caused it.
 void Queue_progress(CAObjHandle handle, int progress, int progressMax)
@@ -127,25 +138,56 @@ void Queue_progress(CAObjHandle handle, int progress, int progressMax)
         Qt::QueuedConnection);
 }
 
-void Create_view(CAObjHandle handle, Browser_pane &pane)
+// Loads the address a pane waits with once the pane has been on screen: a pane never shown
+// (the brand icon's, a view the user never opens) never starts the engine. A pane that has
+// its view loads at once, shown or not, as it always did.
+void Load_when_shown(CAObjHandle handle, Browser_pane &pane)
 {
-    auto *view = new QWebEngineView(pane.frame);
-    auto *page = new QWebEnginePage(Shared_profile(), view);
-    view->setPage(page);
-    QObject::connect(page, &QWebEnginePage::loadStarted,
-                     [handle]() { Queue_progress(handle, 0, Progress_max); });
-    QObject::connect(page, &QWebEnginePage::loadProgress, [handle](int percent) {
-        Queue_progress(handle, percent * Progress_per_percent, Progress_max);
-    });
-    // A failed load ends like any other: the meters must come back to rest.
-    QObject::connect(page, &QWebEnginePage::loadFinished, [handle](bool) {
-        Queue_progress(handle, Progress_complete, Progress_max);
-        Queue_progress(handle, 0, 0);
-    });
-    pane.view = view;
-    Place_view(pane);
-    view->show();
+    if (!pane.waiting || !pane.frame || (!pane.view && !pane.frame->isVisible()))
+        return;
+    if (!pane.view) {
+        const webpane::Module_api *engine = Web_engine();
+        if (!engine)
+            return;
+        pane.view = engine->create_view(pane.frame, handle, Queue_progress);
+        Place_view(pane);
+        pane.view->show();
+    }
+    pane.waiting = false;
+    State().engine->load(pane.view, pane.url.c_str());
 }
+
+// Keeps the page placed when userint resizes the control, and loads a waiting address when
+// the control comes on screen.
+class Frame_watcher : public QObject {
+public:
+    Frame_watcher(CAObjHandle handle, QWidget *frame) : QObject(frame), handle_(handle)
+    {
+        frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            if (Browser_pane *pane = Find(handle_))
+                Place_view(*pane);
+        } else if (event->type() == QEvent::Show) {
+            // Not from inside the show itself: the window is still being put on screen.
+            QMetaObject::invokeMethod(
+                this,
+                [handle = handle_] {
+                    if (Browser_pane *pane = Find(handle))
+                        Load_when_shown(handle, *pane);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CAObjHandle handle_;
+};
 
 // Blanks around the address are dropped and blanks inside it sent encoded, as the original
 // control accepted addresses built with them.
@@ -236,10 +278,9 @@ int INET_IWebBrowser2Navigate(CAObjHandle handle, ERRORINFO *errorInfo, const ch
     QUrl address = Address_url(url);
     if (!address.isValid())
         return BROWSER_bad_argument;
-    if (!pane->view)
-        Create_view(handle, *pane);
     pane->url = address.toEncoded().toStdString();
-    pane->view->page()->load(address);
+    pane->waiting = true;
+    Load_when_shown(handle, *pane);
     return BROWSER_no_error;
 }
 
@@ -248,8 +289,9 @@ int INET_IWebBrowser2Refresh(CAObjHandle handle, ERRORINFO *errorInfo)
     Browser_pane *pane = Find(handle);
     if (!pane)
         return BROWSER_invalid_handle;
-    if (pane->view)
-        pane->view->page()->triggerAction(QWebEnginePage::Reload);
+    // A pane still waiting for the screen loads its address when it gets there anyway.
+    if (pane->view && !pane->waiting)
+        State().engine->reload(pane->view);
     return BROWSER_no_error;
 }
 
@@ -290,6 +332,14 @@ int Browser_Resizable(CAObjHandle handle)
     Browser_pane *pane = Find(handle);
     return pane ? pane->resizable : VFALSE;
 }
+
+const void *Browser_Profile(CAObjHandle handle)
+{
+    Browser_pane *pane = Find(handle);
+    return pane && pane->view ? State().engine->profile_of(pane->view) : nullptr;
+}
+
+bool Browser_Engine_loaded() { return State().engine != nullptr; }
 
 int Browser_Page_rect(CAObjHandle handle, int *left, int *top, int *width, int *height)
 {

@@ -6,8 +6,16 @@
 //   INET_IWebBrowser2Refresh, INET_DWebBrwsrEvnts2RegOnProgressChange, CA_DefaultValueVariant
 //
 // Differences from the original platform:
-//   - backed by Qt WebEngine. Every pane shares one in-memory web profile, and a pane's view
-//     and page are created at its first Navigate: until then a pane costs nothing;
+//   - backed by Qt WebEngine, which lives in a module of its own (libskyrell-webpane.so,
+//     beside the executable) opened when a pane is first shown with an address to load: a
+//     program that stays hidden in the tray never loads the engine. Every pane shares one
+//     in-memory web profile and one renderer process;
+//   - a Navigate on a pane that has never been on screen is kept: the pane loads the address
+//     it was last given when it is shown (a Refresh meanwhile changes nothing), and until
+//     then it reports no progress. Once a pane has its page, Navigate and Refresh load at
+//     once, shown or not. Handles, properties and progress handlers work the same before
+//     and after; callers never see the difference;
+//   - when the module cannot be opened the panes stay empty and report no progress;
 //   - FullScreen and Resizable are stored and have no visible effect. Top and Left place the
 //     page inside the control, which clips it: negative values shift the page up and left
 //     (its first pixels are hidden) while its right and bottom edges stay at the control's;
@@ -74,10 +82,12 @@ int INET_DWebBrwsrEvnts2RegOnProgressChange(CAObjHandle handle,
                                             void *callbackData, int enable, int *callbackId);
 
 // ---- for the platform layer and tests
-bool Browser_Has_page(CAObjHandle handle);          // a view exists (after the first Navigate)
-std::string Browser_Current_url(CAObjHandle handle); // the address last sent, encoded
+bool Browser_Has_page(CAObjHandle handle);          // a view exists (shown with an address)
+std::string Browser_Current_url(CAObjHandle handle); // the address last asked for, encoded
+const void *Browser_Profile(CAObjHandle handle);     // the view's web profile, or null
+bool Browser_Engine_loaded();                        // the web-engine module is open
 int Browser_Full_screen(CAObjHandle handle);         // the stored properties
 int Browser_Resizable(CAObjHandle handle);
-// Where the page lies in its control (left and top may be negative); an error before the
-// first Navigate.
+// Where the page lies in its control (left and top may be negative); an error while the
+// pane has no view.
 int Browser_Page_rect(CAObjHandle handle, int *left, int *top, int *width, int *height);
