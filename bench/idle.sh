@@ -68,17 +68,43 @@ tree_of() {
     echo "$pids"
 }
 
-# Nanoseconds on a CPU (every thread) of the given processes; finer than the clock ticks of
-# /proc/PID/stat, which a program that is almost idle barely moves.
-cpu_ns() {
-    cat $(for pid in "$@"; do echo /proc/"$pid"/task/*/schedstat; done) 2>/dev/null \
-        | awk '{n += $1} END {printf "%.0f", n}'
+# One line per thread of the given processes: "pid tid cpu-nanoseconds context-switches".
+# Nanoseconds from schedstat are finer than the clock ticks of /proc/PID/stat, which a
+# program that is almost idle barely moves.
+thread_sample() {
+    for pid in "$@"; do
+        for task in /proc/"$pid"/task/*; do
+            local ns switches
+            ns=$(cut -d' ' -f1 "$task/schedstat" 2>/dev/null) || continue
+            switches=$(awk '/ctxt_switches/ {n += $2} END {print n + 0}' "$task/status" \
+                       2>/dev/null) || continue
+            echo "$pid ${task##*/} $ns $switches"
+        done
+    done
 }
 
-# Context switches, voluntary and involuntary, of every thread of the given processes.
-switches() {
-    cat $(for pid in "$@"; do echo /proc/"$pid"/task/*/status; done) 2>/dev/null \
-        | awk '/ctxt_switches/ {n += $2} END {print n + 0}'
+# Totals over a series of samples: "process-cpu-ns process-switches tree-cpu-ns
+# tree-switches". Per thread, what it did between its first and last sample, or since it
+# began when it was born after the first sample. Threads that live between two samples
+# only are missed, so samples are taken every second.
+sum_samples() {
+    awk -v program="$1" '
+        FNR == 1 { sample++ }
+        { key = $2
+          if (!(key in first_ns)) {
+              first_ns[key] = (sample == 1) ? $3 : 0
+              first_sw[key] = (sample == 1) ? $4 : 0
+              owner[key] = $1
+          }
+          last_ns[key] = $3; last_sw[key] = $4 }
+        END {
+          for (key in last_ns) {
+              ns = last_ns[key] - first_ns[key]; sw = last_sw[key] - first_sw[key]
+              tree_ns += ns; tree_sw += sw
+              if (owner[key] == program) { ns_p += ns; sw_p += sw }
+          }
+          printf "%.0f %d %.0f %d\n", ns_p, sw_p, tree_ns, tree_sw
+        }' "${@:2}"
 }
 
 # Sum of a field of /proc/PID/smaps_rollup (kB) over the given processes, in MiB.
@@ -102,25 +128,24 @@ measure() {
         cat "$work/program-$mode.out" >&2
         exit 1
     fi
-    local tree cpu0 tcpu0 sw0 tsw0 cpu1 tcpu1 sw1 tsw1
-    tree=$(tree_of "$program_pid")
-    cpu0=$(cpu_ns "$program_pid"); tcpu0=$(cpu_ns $tree)
-    sw0=$(switches "$program_pid"); tsw0=$(switches $tree)
-    sleep "$seconds"
-    tree=$(tree_of "$program_pid")
-    cpu1=$(cpu_ns "$program_pid"); tcpu1=$(cpu_ns $tree)
-    sw1=$(switches "$program_pid"); tsw1=$(switches $tree)
+    local tree sample totals started elapsed
+    started=$(date +%s.%N)
+    for sample in $(seq 0 "$seconds"); do
+        tree=$(tree_of "$program_pid")
+        thread_sample $tree >"$work/sample-$mode-$(printf %04d "$sample")"
+        [ "$sample" -lt "$seconds" ] && sleep 1
+    done
+    elapsed=$(echo "$started $(date +%s.%N)" | awk '{print $2 - $1}')
+    totals=$(sum_samples "$program_pid" "$work"/sample-"$mode"-*)
     local processes
     processes=$(echo $tree | wc -w)
-    printf '%-7s program:  cpu %6.3f %%  wakeups %6.1f/s  rss %6s MiB  pss %6s MiB\n' "$mode" \
-        "$(echo "$cpu0 $cpu1 $seconds" | awk '{print ($2 - $1) / 1e7 / $3}')" \
-        "$(echo "$sw0 $sw1 $seconds" | awk '{print ($2 - $1) / $3}')" \
-        "$(memory_mib Rss "$program_pid")" "$(memory_mib Pss "$program_pid")"
-    printf '%-7s tree (%d): cpu %6.3f %%  wakeups %6.1f/s  rss %6s MiB  pss %6s MiB\n' "$mode" \
-        "$processes" \
-        "$(echo "$tcpu0 $tcpu1 $seconds" | awk '{print ($2 - $1) / 1e7 / $3}')" \
-        "$(echo "$tsw0 $tsw1 $seconds" | awk '{print ($2 - $1) / $3}')" \
-        "$(memory_mib Rss $tree)" "$(memory_mib Pss $tree)"
+    echo "$totals" | awk -v mode="$mode" -v s="$elapsed" -v n="$processes" \
+        -v rss="$(memory_mib Rss "$program_pid")" -v pss="$(memory_mib Pss "$program_pid")" \
+        -v trss="$(memory_mib Rss $tree)" -v tpss="$(memory_mib Pss $tree)" '{
+        printf "%-7s program:  cpu %6.3f %%  wakeups %6.1f/s  rss %6s MiB  pss %6s MiB\n",
+               mode, $1 / 1e7 / s, $2 / s, rss, pss
+        printf "%-7s tree (%d): cpu %6.3f %%  wakeups %6.1f/s  rss %6s MiB  pss %6s MiB\n",
+               mode, n, $3 / 1e7 / s, $4 / s, trss, tpss }'
     kill -TERM "$program_pid"
     wait "$program_pid" 2>/dev/null || true
     program_pid=

@@ -33,6 +33,7 @@ struct Runtime_state {
     std::vector<std::function<void()>> hooks;
     std::atomic<int> popup_depth{0};
     std::atomic<bool> shutting_down{false};
+    bool work_done = false;                          // the last poll did something (UI thread)
     void (*quit_handler)() = nullptr;                // run for SIGTERM and SIGINT
     QSocketNotifier *quit_notifier = nullptr;        // reads the signal pipe on the UI thread
 };
@@ -182,6 +183,10 @@ bool Runtime_Wait_for_work()
     Runtime_state &state = State();
     if (!state.application || !Runtime_On_ui_thread())
         return false;
+    if (state.work_done) {
+        state.work_done = false;
+        return true;
+    }
     {
         std::lock_guard lock(state.mutex);
         if (!state.posted.empty() && state.popup_depth == 0)
@@ -192,6 +197,8 @@ bool Runtime_Wait_for_work()
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return true;
 }
+
+void Runtime_Note_work_done() { State().work_done = true; }
 
 void Runtime_Popup_enter() { ++State().popup_depth; }
 

@@ -30,9 +30,13 @@ void Runtime_Run_on_ui_thread(const std::function<void()> &work);   // blocks un
 int Runtime_Drain_posted();                   // runs what is posted; 0 while a popup is open
 // On the UI thread: blocks until something arrives (a timer, input, a tray click, a signal,
 // work posted from a worker) and handles the events that came, then returns; at once when
-// posted work is already waiting. Posted work itself is left to Runtime_Drain_posted. Off the
-// UI thread, or before the application exists, it returns false at once.
+// posted work is already waiting or when the last pass of ProcessSystemEvents did anything
+// (what it ran may have ended the polling loop, which must look before it sleeps). Posted
+// work itself is left to Runtime_Drain_posted. Off the UI thread, or before the application
+// exists, it returns false at once.
 bool Runtime_Wait_for_work();
+// Told by ProcessSystemEvents when its pass handled an event or ran posted work.
+void Runtime_Note_work_done();
 void Runtime_Popup_enter();
 void Runtime_Popup_leave();
 int Runtime_Popup_depth();

@@ -68,6 +68,7 @@ public:
     }
 
     void signal(int number) { kill(pid_, number); }
+    pid_t pid() const { return pid_; }
 
     // The exit status, or -1000 when it did not end in time, -signal when a signal ended it.
     int wait_for_end(std::chrono::seconds limit)
