@@ -73,19 +73,33 @@ std::vector<std::pair<int, int>> Events_of(CAObjHandle handle)
     return events;
 }
 
-// Processes of the web engine started by this one (the sample service is a child too).
-int Engine_processes()
+// Processes below this one (the sample service is one too) whose command line holds text.
+int Child_processes_with(const std::string &text)
 {
-    int count = 0;
-    std::string parent = std::to_string(getpid());
+    std::map<std::string, std::string> parent_of;
+    std::map<std::string, std::string> command_of;
     for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
         std::ifstream stat(entry.path() / "stat");
         std::string pid, name, state, ppid;
-        if (stat >> pid >> name >> state >> ppid)
-            count += ppid == parent && name.rfind("(QtWebEngine", 0) == 0;
+        if (!(stat >> pid >> name >> state >> ppid))
+            continue;
+        std::ifstream cmdline(entry.path() / "cmdline");
+        parent_of[pid] = ppid;
+        std::getline(cmdline, command_of[pid]);
+    }
+    std::string self = std::to_string(getpid());
+    int count = 0;
+    for (const auto &[pid, command] : command_of) {
+        bool below = false;
+        for (std::string up = parent_of[pid]; !up.empty() && up != "0" && !below;
+             up = parent_of.count(up) ? parent_of[up] : "")
+            below = up == self;
+        count += below && command.find(text) != std::string::npos;
     }
     return count;
 }
+
+int Engine_processes() { return Child_processes_with("QtWebEngineProcess"); }
 
 // Whether the engine's library is mapped into this process.
 bool Engine_library_mapped()
@@ -205,9 +219,12 @@ int Refused_port()
 // First in the suite: the engine is not loaded before.
 TEST_F(Webbrowser_test, engine_waits_for_a_shown_pane_and_a_kept_address_loads_when_shown)
 {
+    // Another site than the other pane's (Chromium would give it a renderer of its own).
+    std::string other_site = Page("map.html").replace(7, 9, "localhost");
+    ASSERT_EQ(other_site.rfind("http://localhost:", 0), 0u);
     CAObjHandle hidden = New_pane(false);   // like a view the user has not opened yet
-    ASSERT_EQ(Navigate(hidden, "  " + Page("map.html")), 0);
-    EXPECT_EQ(Browser_Current_url(hidden), Page("map.html"));
+    ASSERT_EQ(Navigate(hidden, "  " + other_site), 0);
+    EXPECT_EQ(Browser_Current_url(hidden), other_site);
     Wait_for([] { return false; }, 500);
     EXPECT_FALSE(Browser_Engine_loaded());
     EXPECT_FALSE(Engine_library_mapped());
@@ -224,7 +241,8 @@ TEST_F(Webbrowser_test, engine_waits_for_a_shown_pane_and_a_kept_address_loads_w
     ASSERT_TRUE(Wait_for([&] { return Load_ended(shown); }));
     EXPECT_EQ(Events_inside_navigate, 0);
     Expect_one_load(Events_of(shown));
-    EXPECT_GE(Engine_processes(), 1) << "a renderer serves the shown pane";
+    int engine_processes = Engine_processes();
+    EXPECT_GE(engine_processes, 1) << "a renderer serves the shown pane";
     EXPECT_TRUE(Events_of(hidden).empty()) << "the other pane still waits for the screen";
     EXPECT_EQ(Page_requests() - requests_before, 1);
 
@@ -235,7 +253,8 @@ TEST_F(Webbrowser_test, engine_waits_for_a_shown_pane_and_a_kept_address_loads_w
     EXPECT_EQ(Page_requests() - requests_before, 2) << "each pane fetched the page itself";
     ASSERT_NE(Browser_Profile(shown), nullptr);
     EXPECT_EQ(Browser_Profile(shown), Browser_Profile(hidden));
-    EXPECT_EQ(Engine_processes(), 1) << "one renderer process serves every pane";
+    EXPECT_EQ(Engine_processes(), engine_processes) << "one renderer serves every site";
+    EXPECT_EQ(Child_processes_with("--type=gpu-process"), 0) << "the GPU work stays in process";
 }
 
 // A pane that has been on screen loads at once, hidden or not, as before.

@@ -30,23 +30,13 @@ Module_state &State()
 }
 
 // Chromium's switches, read once when the first profile is made. The panes show small
-// pages of a few sites: one renderer process serves them all. Without a sandbox (runs as
-// root must switch it off) the zygote, a process kept only to fork sandboxed renderers
-// from, is left out as well.
+// pages of a few sites, and by default Chromium gives each site a renderer process of its
+// own: one serves them all here. (Qt runs the GPU work inside the program's own process.)
 void Add_engine_switches()
 {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    auto add = [&flags](const char *flag) {
-        if (!flags.contains(QByteArray(flag).split('=').first())) {
-            if (!flags.isEmpty())
-                flags += ' ';
-            flags += flag;
-        }
-    };
-    add("--renderer-process-limit=1");
-    add("--process-per-site");
-    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        add("--no-zygote");
+    if (!flags.contains("--renderer-process-limit"))
+        flags += flags.isEmpty() ? "--renderer-process-limit=1" : " --renderer-process-limit=1";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
