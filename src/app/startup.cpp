@@ -16,24 +16,6 @@
 #include "ui/callback_table.h"
 #include "ui/menu_numbers.h"
 
-char Data_dir[260];
-char Directory_data[260];
-char Directory_csv[260];
-char Directory_name[260];
-int Quit = 0;
-char Sponsor_code[80];
-char Branding_icon[300];
-int First_time_err;
-double Version;
-int Home_flag;
-int Tray_available = 1;
-int Month, Day, Yyyy, Hour, Minute, Second;
-
-int PanelAbout, PanelAlarm, PanelAlert, PanelBalloon, PanelBanner, PanelBrandicon;
-int PanelConversion, PanelCsv, PanelIcon, PanelIconselect, PanelList, PanelLive;
-int PanelLogo, PanelMaps, PanelMenu, PanelNet, PanelProgram, PanelRadar, PanelRlogo;
-int PanelSettings, PanelStatus, PanelWarning, PanelWebmap;
-
 static const char Support_file_error_text[] =
     "The support files can not be found. The executable must reside in the same directory "
     "as the support files. If running this executable from a different location (such as "
@@ -59,8 +41,8 @@ static bool Prepare_folders()
     snprintf(Data_dir, sizeof Data_dir, "%s", data_dir.c_str());
     snprintf(Directory_data, sizeof Directory_data, "%.*s/data", (int)Data_dir_limit, Data_dir);
     snprintf(Directory_csv, sizeof Directory_csv, "%.*s/csv", (int)Data_dir_limit, Data_dir);
-    MakeDir(Data_dir);
-    MakeDir(Directory_data);
+    if (!Check_data_folders())
+        return false;
     MakeDir(Directory_csv);
     GetProjectDir(Directory_name);
     return true;
@@ -177,7 +159,11 @@ int Skyrell_main()
         QuitUserInterface(0);
         return -1;
     }
+    // A second start on this data folder hands over to the running copy and ends.
+    if (!Claim_data_folder())
+        return QuitUserInterface(0);
     Read_host_settings();
+    Recover_damaged_settings();
     Copy_default_settings();
     Install_callback_table();
 
@@ -212,7 +198,10 @@ int Skyrell_main()
     Install_tray_icon();
     Ask_for_location_on_first_run();
 
-    Hide_panels(Start_hidden == 0 ? 1 : 0);
+    // A quit asked for during start-up (the first-run question open at logout) shows
+    // nothing more: the loop runs the quit at once.
+    if (!Runtime_Quit_requested())
+        Hide_panels(Start_hidden == 0 ? 1 : 0);
     SetSystemAttribute(ATTR_SYSTEM_1420, 0);
     Polling_loop();
     return Shut_down();

@@ -1,10 +1,11 @@
 // The built-in brand settings, used until a brand file says otherwise.
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
-#include "app/app.h"
 #include "branding/branding.h"
+#include "shared/shared_state.h"
 
 BrandSettings BrandData;
 char Brand_version[200];
@@ -16,6 +17,13 @@ static bool Set_address(char *field, std::size_t size, const char *server, const
     std::string address = std::string(server) + path;
     snprintf(field, size, "%s", address.c_str());
     return address.size() < size;
+}
+
+void Reset_branding_state()
+{
+    std::memset(&BrandData, 0, sizeof BrandData);
+    Brand_version[0] = '\0';
+    Sponsor_update_flag = 0;
 }
 
 void Initialize_brand_links()

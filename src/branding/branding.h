@@ -43,3 +43,5 @@ void Get_sponsor_code();             // starts the brand download
 void Update_banner();
 void Update_logo();
 void Update_brandicon();
+
+void Reset_branding_state();         // every global of this header back to its start-up value
