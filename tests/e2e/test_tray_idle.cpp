@@ -63,15 +63,11 @@ bool Engine_library_mapped(pid_t pid)
     return false;
 }
 
-TEST(Tray_idle, hidden_in_the_tray_the_program_runs_without_the_web_engine)
+using Tray_idle = e2e::Program_test;
+
+TEST_F(Tray_idle, hidden_in_the_tray_the_program_runs_without_the_web_engine)
 {
-    Sample_service service;
-    ASSERT_TRUE(service.running());
-    Temp_dir home;
-    std::string hosts = home.file("hosts.ini");
-    service.write_hosts_file(hosts);
-    fs::path data = home.path() / "home" / "data";
-    Write_hidden_settings(data / "setup.bin");
+    Write_hidden_settings(setup);
 
     e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
     ASSERT_TRUE(e2e::Wait_until([&] { return fs::exists(data / "metar.txt"); }, 60s));
