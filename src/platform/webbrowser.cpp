@@ -36,6 +36,7 @@ struct Browser_pane {
     void *callback_data = nullptr;
     std::string url;                    // the address last asked for, encoded
     bool waiting = false;               // url is still to be loaded, when the pane is shown
+    bool showing_fallback = false;      // the page failed and "Not available" stands in for it
 };
 
 struct Browser_state {
@@ -138,6 +139,33 @@ void Queue_progress(CAObjHandle handle, int progress, int progressMax)
         Qt::QueuedConnection);
 }
 
+// What a pane shows when its page cannot be had: no answer, or an error status. Plain and
+// small enough for the smallest pane; the web engine's own error page is not for users.
+const char *const Not_available_page =
+    "<html><body style='margin:0;display:flex;align-items:center;justify-content:center;"
+    "height:100vh;font:13px sans-serif;color:#555;background:#fff'>Not available</body></html>";
+
+bool Same_address(const QUrl &reported, const std::string &asked)
+{
+    const auto form = QUrl::NormalizePathSegments | QUrl::StripTrailingSlash;
+    return reported.adjusted(form) ==
+           QUrl::fromEncoded(QByteArray::fromStdString(asked)).adjusted(form);
+}
+
+// A failed load is replaced by the pane's own page. The replacement is itself a load, so the
+// meters run once more and end at rest; Refresh then asks for the failed address again
+// instead of reloading the stand-in.
+void On_load_failed(int handle, const char *encoded_url)
+{
+    Browser_pane *pane = Find(handle);
+    // A load cut short by the next Navigate is no failure of the page now asked for.
+    if (!pane || !pane->view || pane->showing_fallback ||
+        !Same_address(QUrl::fromEncoded(QByteArray(encoded_url)), pane->url))
+        return;
+    pane->showing_fallback = true;
+    State().engine->show_html(pane->view, Not_available_page);
+}
+
 // Loads the address a pane waits with once the pane has been on screen: a pane never shown
 // (the brand icon's, a view the user never opens) never starts the engine. A pane that has
 // its view loads at once, shown or not, as it always did.
@@ -149,7 +177,7 @@ void Load_when_shown(CAObjHandle handle, Browser_pane &pane)
         const webpane::Module_api *engine = Web_engine();
         if (!engine)
             return;
-        pane.view = engine->create_view(pane.frame, handle, Queue_progress);
+        pane.view = engine->create_view(pane.frame, handle, Queue_progress, On_load_failed);
         Place_view(pane);
         pane.view->show();
     }
@@ -279,6 +307,7 @@ int INET_IWebBrowser2Navigate(CAObjHandle handle, ERRORINFO *errorInfo, const ch
     if (!address.isValid())
         return BROWSER_bad_argument;
     pane->url = address.toEncoded().toStdString();
+    pane->showing_fallback = false;
     pane->waiting = true;
     Load_when_shown(handle, *pane);
     return BROWSER_no_error;
@@ -290,8 +319,14 @@ int INET_IWebBrowser2Refresh(CAObjHandle handle, ERRORINFO *errorInfo)
     if (!pane)
         return BROWSER_invalid_handle;
     // A pane still waiting for the screen loads its address when it gets there anyway.
-    if (pane->view && !pane->waiting)
+    if (!pane->view || pane->waiting)
+        return BROWSER_no_error;
+    if (pane->showing_fallback) {
+        pane->showing_fallback = false;
+        State().engine->load(pane->view, pane->url.c_str());
+    } else {
         State().engine->reload(pane->view);
+    }
     return BROWSER_no_error;
 }
 
@@ -331,6 +366,12 @@ int Browser_Resizable(CAObjHandle handle)
 {
     Browser_pane *pane = Find(handle);
     return pane ? pane->resizable : VFALSE;
+}
+
+bool Browser_Showing_fallback(CAObjHandle handle)
+{
+    Browser_pane *pane = Find(handle);
+    return pane && pane->showing_fallback;
 }
 
 const void *Browser_Profile(CAObjHandle handle)

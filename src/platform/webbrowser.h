@@ -16,6 +16,10 @@
 //     once, shown or not. Handles, properties and progress handlers work the same before
 //     and after; callers never see the difference;
 //   - when the module cannot be opened the panes stay empty and report no progress;
+//   - a page that fails to load (no answer, or an answer of status 400 or more) is replaced by
+//     a plain "Not available" page of the pane's own, not the web engine's error page; its
+//     load reports progress like any other. Refresh after a failure asks for the failed
+//     address again;
 //   - FullScreen and Resizable are stored and have no visible effect. Top and Left place the
 //     page inside the control, which clips it: negative values shift the page up and left
 //     (its first pixels are hidden) while its right and bottom edges stay at the control's;
@@ -84,6 +88,7 @@ int INET_DWebBrwsrEvnts2RegOnProgressChange(CAObjHandle handle,
 // ---- for the platform layer and tests
 bool Browser_Has_page(CAObjHandle handle);          // a view exists (shown with an address)
 std::string Browser_Current_url(CAObjHandle handle); // the address last asked for, encoded
+bool Browser_Showing_fallback(CAObjHandle handle);   // "Not available" stands in for the page
 const void *Browser_Profile(CAObjHandle handle);     // the view's web profile, or null
 bool Browser_Engine_loaded();                        // the web-engine module is open
 int Browser_Full_screen(CAObjHandle handle);         // the stored properties

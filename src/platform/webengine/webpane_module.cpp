@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -51,7 +52,21 @@ QWebEngineProfile *Shared_profile()
     return state.profile;
 }
 
-QWidget *Create_view(QWidget *frame, int handle, webpane::Progress_sink sink)
+// A transport error, or an answer of status 400 or more.
+void Watch_failures(QWebEnginePage *page, int handle, webpane::Failure_sink failure)
+{
+    QObject::connect(page, &QWebEnginePage::loadingChanged,
+                     [handle, failure](const QWebEngineLoadingInfo &info) {
+        bool failed = info.status() == QWebEngineLoadingInfo::LoadFailedStatus ||
+                      (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain &&
+                       info.errorCode() >= 400);
+        if (failed)
+            failure(handle, info.url().toEncoded().constData());
+    });
+}
+
+QWidget *Create_view(QWidget *frame, int handle, webpane::Progress_sink sink,
+                     webpane::Failure_sink failure)
 {
     auto *view = new QWebEngineView(frame);
     auto *page = new QWebEnginePage(Shared_profile(), view);
@@ -66,6 +81,7 @@ QWidget *Create_view(QWidget *frame, int handle, webpane::Progress_sink sink)
         sink(handle, Progress_complete, Progress_max);
         sink(handle, 0, 0);
     });
+    Watch_failures(page, handle, failure);
     return view;
 }
 
@@ -79,6 +95,12 @@ void Load(QWidget *view, const char *encoded_url)
 {
     if (QWebEnginePage *page = Page_of(view))
         page->load(QUrl::fromEncoded(QByteArray(encoded_url)));
+}
+
+void Show_html(QWidget *view, const char *html)
+{
+    if (QWebEnginePage *page = Page_of(view))
+        page->setHtml(QString::fromUtf8(html));
 }
 
 void Reload(QWidget *view)
@@ -101,7 +123,7 @@ void Release()
 }
 
 const webpane::Module_api Api = {
-    webpane::Module_version, Create_view, Load, Reload, Profile_of, Release,
+    webpane::Module_version, Create_view, Load, Show_html, Reload, Profile_of, Release,
 };
 
 }  // namespace
