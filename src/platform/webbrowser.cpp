@@ -166,12 +166,20 @@ void On_load_failed(int handle, const char *encoded_url)
     State().engine->show_html(pane->view, Not_available_page);
 }
 
+// The pane's panel is on screen. The control itself may be hidden meanwhile: the map pane
+// hides its browser while a new image loads and shows it again when the load has ended.
+bool On_screen(const Browser_pane &pane)
+{
+    QWidget *holder = pane.frame->parentWidget();
+    return holder ? holder->isVisible() : pane.frame->isVisible();
+}
+
 // Loads the address a pane waits with once the pane has been on screen: a pane never shown
 // (the brand icon's, a view the user never opens) never starts the engine. A pane that has
 // its view loads at once, shown or not, as it always did.
 void Load_when_shown(CAObjHandle handle, Browser_pane &pane)
 {
-    if (!pane.waiting || !pane.frame || (!pane.view && !pane.frame->isVisible()))
+    if (!pane.waiting || !pane.frame || (!pane.view && !On_screen(pane)))
         return;
     if (!pane.view) {
         const webpane::Module_api *engine = Web_engine();
@@ -186,18 +194,20 @@ void Load_when_shown(CAObjHandle handle, Browser_pane &pane)
 }
 
 // Keeps the page placed when userint resizes the control, and loads a waiting address when
-// the control comes on screen.
+// the control's panel comes on screen.
 class Frame_watcher : public QObject {
 public:
     Frame_watcher(CAObjHandle handle, QWidget *frame) : QObject(frame), handle_(handle)
     {
         frame->installEventFilter(this);
+        if (QWidget *holder = frame->parentWidget())
+            holder->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize) {
+        if (event->type() == QEvent::Resize && watched == parent()) {
             if (Browser_pane *pane = Find(handle_))
                 Place_view(*pane);
         } else if (event->type() == QEvent::Show) {

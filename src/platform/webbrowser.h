@@ -10,11 +10,11 @@
 //     beside the executable) opened when a pane is first shown with an address to load: a
 //     program that stays hidden in the tray never loads the engine. Every pane shares one
 //     in-memory web profile and one renderer process;
-//   - a Navigate on a pane that has never been on screen is kept: the pane loads the address
-//     it was last given when it is shown (a Refresh meanwhile changes nothing), and until
-//     then it reports no progress. Once a pane has its page, Navigate and Refresh load at
-//     once, shown or not. Handles, properties and progress handlers work the same before
-//     and after; callers never see the difference;
+//   - a Navigate on a pane whose panel has never been on screen is kept: the pane loads the
+//     address it was last given when its panel is shown (whether the control itself is
+//     visible does not matter; a Refresh meanwhile changes nothing), and until then it
+//     reports no progress. Once a pane has its page, Navigate and Refresh load at once, shown
+//     or not. Handles, properties and progress handlers work the same before and after;
 //   - when the module cannot be opened the panes stay empty and report no progress;
 //   - a page that fails to load (no answer, or an answer of status 400 or more) is replaced by
 //     a plain "Not available" page of the pane's own, not the web engine's error page; its
