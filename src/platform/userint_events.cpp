@@ -5,6 +5,7 @@
 // are nested: the widgets of panels discarded meanwhile are deleted only once none runs.
 #include "platform/userint_model.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMouseEvent>
@@ -158,8 +159,11 @@ int ProcessSystemEvents()
             Ui_Bury_dead();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        Runtime_Drain_posted();
+        bool handled = false;
+        if (QAbstractEventDispatcher *dispatcher = QCoreApplication::eventDispatcher())
+            handled = dispatcher->processEvents(QEventLoop::AllEvents);
+        if (Runtime_Drain_posted() > 0 || handled)
+            Runtime_Note_work_done();
         return 0;
     });
 }
