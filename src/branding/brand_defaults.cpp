@@ -1,6 +1,7 @@
 // The built-in brand settings, used until a brand file says otherwise.
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/app.h"
@@ -8,6 +9,18 @@
 
 BrandSettings BrandData;
 char Brand_version[200];
+int Sponsor_update_flag;
+int PoolSponsor;
+int Pool_sponsor_id;
+
+void Reset_branding_state()
+{
+    std::memset(&BrandData, 0, sizeof BrandData);
+    Brand_version[0] = '\0';
+    Sponsor_update_flag = 0;
+    PoolSponsor = 0;
+    Pool_sponsor_id = 0;
+}
 
 // A host setting followed by its fixed path; an address too long for its field is cut there
 // (false). Host settings are short, so no default is cut in practice.

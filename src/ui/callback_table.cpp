@@ -6,6 +6,7 @@
 #include "ui/callback_table.h"
 
 #include "app/app.h"
+#include "branding/branding.h"
 #include "feeds/feeds.h"
 #include "platform/uir.h"
 #include "ui/pending_callbacks.h"
@@ -68,6 +69,10 @@ const Uir_callback_binding Callback_table[] = {
     Control("Upgrade_panel", Upgrade_panel),
     Control("Close_about", Close_about),
     Control("Upgrade_callback", Upgrade_callback),
+    // ---- branding
+    Control("Refresh_rlogo", Refresh_rlogo),
+    Control("Skyrellnet_link", Skyrellnet_link),
+    Menu("Brand_colors_menu", Brand_colors_menu),
     // ---- display
     Menu("Csv_menu", Csv_menu),
     Menu("Velidor_menu", Velidor_menu),

@@ -1,0 +1,69 @@
+// The brand download: once a run, the brand file of the sponsor code into "brand.txt".
+//
+// The job has no busy flag: the timer calls the starter on every on-line tick until the
+// first job has ended (Sponsor_update_flag), and the starter skips while its job exists.
+#include "branding/branding.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/app.h"
+#include "feeds/feeds.h"
+#include "platform/inet.h"
+#include "platform/threadpool.h"
+#include "platform/utility.h"
+
+// The sponsor code as it goes into the address: Sponsor_code keeps its line end as read.
+static std::string Brand_code()
+{
+    std::string code = Sponsor_code;
+    const char *blanks = " \t\r\n\v\f";
+    std::size_t first = code.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    std::size_t last = code.find_last_not_of(blanks);
+    return code.substr(first, last - first + 1);
+}
+
+static int Download_sponsor(Download_request *request)
+{
+    Fetch_to_file(request);
+    return 0;
+}
+
+int Sponsor_thread_function(void *request)
+{
+    Download_sponsor(static_cast<Download_request *>(request));
+    Delay(0.1);
+    return 0;
+}
+
+// Whatever the outcome, the brand file is not asked for again in this run; a failed fetch
+// left the previous "brand.txt", which is read again.
+void Sponsor_thread_function_callback(int, int, unsigned int, int, void *request)
+{
+    PoolSponsor = CmtDiscardThreadPool(PoolSponsor);
+    delete static_cast<Download_request *>(request);
+    Sponsor_update_flag = 1;
+    Process_branding_data();
+}
+
+void Get_sponsor_code()
+{
+    std::string code = Brand_code();
+    if (code.empty())
+        return;
+    if (Download_job_exists(PoolSponsor, Pool_sponsor_id))
+        return;
+    auto *request = new Download_request{};
+    if (Inet_Build_url_into(request->url, sizeof request->url, Feed_server,
+                            "/autoasp/velidor/brandprefs.php?brand=%s", {code}) < 0) {
+        delete request;
+        return;
+    }
+    std::snprintf(request->path, sizeof request->path, "%s/brand.txt", Directory_data);
+    // an error page or a cut transfer keeps the brand applied so far
+    request->replace_only_on_2xx = 1;
+    Schedule_download_job(&PoolSponsor, &Pool_sponsor_id, Sponsor_thread_function,
+                          Sponsor_thread_function_callback, request);
+}

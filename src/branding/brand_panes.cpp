@@ -1,0 +1,92 @@
+// The brand panes (banner, top-left logo, right pane, brand icon) and the two commands of the
+// brand area: reload the right pane, open the buy page.
+#include "branding/branding.h"
+
+#include <cstdio>
+
+#include "app/app.h"
+#include "platform/shell.h"
+#include "platform/userint.h"
+#include "platform/webbrowser.h"
+#include "ui/menu_numbers.h"
+
+// The browser of a pane's panel; 0 while the panel is not loaded.
+static CAObjHandle Pane_handle(int panel)
+{
+    CAObjHandle handle = 0;
+    if (panel <= 0 || GetObjHandleFromActiveXCtrl(panel, Browser_display, &handle) < 0)
+        return 0;
+    return handle;
+}
+
+// Only a web address reaches a pane: an empty brand-icon page, or anything else, loads
+// nothing and the pane keeps what it shows.
+static void Navigate_pane(int panel, const char *address)
+{
+    CAObjHandle handle = Pane_handle(panel);
+    if (handle == 0 || !Is_web_address(address))
+        return;
+    INET_IWebBrowser2Navigate(handle, nullptr, address, CA_DefaultValueVariant(),
+                              CA_DefaultValueVariant(), CA_DefaultValueVariant(),
+                              CA_DefaultValueVariant());
+}
+
+static bool Main_window_visible()
+{
+    VisibleState = 0;
+    GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &VisibleState);
+    return VisibleState != 0;
+}
+
+void Update_header_webpages()
+{
+    Navigate_pane(PanelBanner, BrandData.banner_page);
+    Navigate_pane(PanelLogo, BrandData.topleftlogo_page);
+    Navigate_pane(PanelRlogo, BrandData.toprightpane_page);
+}
+
+// The banner keeps the maker's page whatever the brand says.
+void Update_banner()
+{
+    if (!Main_window_visible())
+        return;
+    char banner[260];
+    std::snprintf(banner, sizeof banner, "%s/Skyrell/banner.html", Maker_store_server);
+    Navigate_pane(PanelBanner, banner);
+}
+
+void Update_logo()
+{
+    if (!Main_window_visible())
+        return;
+    Navigate_pane(PanelLogo, BrandData.topleftlogo_page);
+    Navigate_pane(PanelRlogo, BrandData.toprightpane_page);
+}
+
+void Refresh_logo()
+{
+    CAObjHandle handle = Pane_handle(PanelRlogo);
+    if (handle != 0)
+        INET_IWebBrowser2Refresh(handle, nullptr);
+}
+
+// The brand-icon pane is never shown; what it loads is there for Get_brandicon_data.
+void Update_brandicon()
+{
+    Navigate_pane(PanelBrandicon, BrandData.linkicon_page);
+}
+
+int Refresh_rlogo(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT)
+        Refresh_logo();
+    return 0;
+}
+
+int Skyrellnet_link(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT)
+        ShellExecuteA(nullptr, "open", BrandData.buy_button_url, nullptr, nullptr,
+                      SW_SHOWNORMAL);
+    return 0;
+}
