@@ -12,7 +12,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "platform/panelstate.h"
+#include "platform/userint.h"
 #include "test_support.h"
+#include "ui/callback_table.h"
+#include "ui/menu_numbers.h"
 
 extern char **environ;
 
@@ -99,6 +106,19 @@ bool Wait_until(Condition condition, std::chrono::seconds limit)
         std::this_thread::sleep_for(50ms);
     }
     return condition();
+}
+
+// The shipped defaults plus a home location: the ZIP code the user typed in the settings.
+inline void Write_settings_with_home(const fs::path &setup, const char *zip)
+{
+    fs::create_directories(setup.parent_path());
+    fs::copy_file(Build_dir() / "data" / "setup.bin", setup);
+    Install_callback_table();
+    int panel = LoadPanel(0, "menu.uir", Uir_panel_settings);
+    ASSERT_GT(panel, 0);
+    SetCtrlVal(panel, Settings_zip_display, zip);
+    ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_settings), 0);
+    DiscardPanel(panel);
 }
 
 inline bool Log_has(const Temp_dir &home, const std::string &line)

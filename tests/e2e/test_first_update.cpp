@@ -19,19 +19,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The shipped defaults plus a home location: the ZIP code the user typed in the settings.
-void Write_settings_with_home(const fs::path &setup, const char *zip)
-{
-    fs::create_directories(setup.parent_path());
-    fs::copy_file(Build_dir() / "data" / "setup.bin", setup);
-    Install_callback_table();
-    int panel = LoadPanel(0, "menu.uir", Uir_panel_settings);
-    ASSERT_GT(panel, 0);
-    SetCtrlVal(panel, Settings_zip_display, zip);
-    ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_settings), 0);
-    DiscardPanel(panel);
-}
-
 bool Requested(Sample_service &service, const std::string &path)
 {
     for (const Service_request &request : service.requests())
@@ -48,7 +35,7 @@ TEST(First_update, the_home_feed_is_fetched_on_the_first_pass_and_quit_saves)
     std::string hosts = home.file("hosts.ini");
     service.write_hosts_file(hosts);
     fs::path data = home.path() / "home" / "data";
-    Write_settings_with_home(data / "setup.bin", "94107");
+    e2e::Write_settings_with_home(data / "setup.bin", "94107");
     auto saved_before = fs::last_write_time(data / "setup.bin");
 
     e2e::Program_run program(Build_dir() / "skyrell", home, hosts);

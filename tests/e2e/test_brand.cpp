@@ -1,0 +1,80 @@
+// The built program and the sponsor's brand: the brand file is fetched once a run for the
+// shipped sponsor code and retitles the main window; the next run starts with the brand it
+// kept, also when the service then answers with an error.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "program_run.h"
+#include "sample_service.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The names of the top-level windows on the display.
+std::string Window_names()
+{
+    std::string names;
+    FILE *pipe = popen("xwininfo -root -tree 2>/dev/null", "r");
+    if (pipe == nullptr)
+        return names;
+    char buffer[4096];
+    size_t count = 0;
+    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        names.append(buffer, count);
+    pclose(pipe);
+    return names;
+}
+
+bool Window_titled(const std::string &title)
+{
+    return Window_names().find("\"" + title + "\"") != std::string::npos;
+}
+
+int Brand_requests(Sample_service &service)
+{
+    int count = 0;
+    for (const Service_request &request : service.requests())
+        if (request.path == "/autoasp/velidor/brandprefs.php" && request.query == "brand=velidor")
+            count++;
+    return count;
+}
+
+TEST(Brand, fetched_once_a_run_applied_and_kept_for_the_next_run)
+{
+    Sample_service service;
+    ASSERT_TRUE(service.running());
+    Temp_dir home;
+    std::string hosts = home.file("hosts.ini");
+    service.write_hosts_file(hosts);
+    fs::path data = home.path() / "home" / "data";
+    e2e::Write_settings_with_home(data / "setup.bin", "94107");
+    {
+        e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
+        ASSERT_TRUE(e2e::Wait_until([&] { return Window_titled("Skyrell Bay Edition"); }, 60s));
+        EXPECT_NE(Read_file(data / "brand.txt").find("File.version=2.31"), std::string::npos);
+        // more ticks pass; the brand is not asked for again
+        ASSERT_TRUE(e2e::Wait_until([&] { return fs::exists(data / "metar.txt"); }, 30s));
+        std::this_thread::sleep_for(4s);
+        EXPECT_EQ(Brand_requests(service), 1);
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.wait_for_end(30s), 0);
+    }
+
+    service.reset();
+    service.set_fault("/autoasp/velidor/brandprefs.php", "status500");
+    std::string kept = Read_file(data / "brand.txt");
+    e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
+    ASSERT_TRUE(e2e::Wait_until([&] { return Brand_requests(service) == 1; }, 60s));
+    ASSERT_TRUE(e2e::Wait_until([&] { return Window_titled("Skyrell Bay Edition"); }, 30s));
+    EXPECT_EQ(Read_file(data / "brand.txt"), kept);
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait_for_end(30s), 0);
+}
+
+}  // namespace
