@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "app/app.h"
 #include "branding/branding.h"
@@ -21,20 +19,6 @@
 #include "test_support.h"
 #include "ui/callback_table.h"
 #include "ui/menu_numbers.h"
-
-// Runs the event loop until done() holds or the time is up; the final done().
-template <class Done>
-bool Run_events_until(Done done, int milliseconds = 8000)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done()) {
-        ProcessSystemEvents();
-        if (std::chrono::steady_clock::now() > end)
-            return done();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 inline void Set_text(char *field, std::size_t size, const std::string &text)
 {
