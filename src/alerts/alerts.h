@@ -21,3 +21,5 @@ void Update_warning();                          // starts the advisory download 
 void Initialize_alarm_panel();      // fills the alarm panel's parameter lists
 void Get_alarm_settings();          // alarm panel -> thresholds and sounds
 void Alarm_update();                // checks the alarms over the station table; sets Alarm_flag
+
+void Reset_alerts_state();          // every global of this header back to its start-up value

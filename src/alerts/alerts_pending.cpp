@@ -11,3 +11,11 @@ void Update_warning() {}
 void Alarm_update() {}
 void Initialize_alarm_panel() {}
 void Get_alarm_settings() {}
+
+void Reset_alerts_state()
+{
+    Warning_flag = 0;
+    Alarm_flag = 0;
+    Update_warning_flag = 0;
+    Warning_bytes = 0;
+}

@@ -7,15 +7,6 @@
 #include "app/app.h"
 #include "platform/toolbox.h"
 
-char Feed_server[200];
-char Map_server[200];
-char Radar_server[200];
-char Icon_server[200];
-char Maker_store_server[200];
-char Maker_home_server[200];
-char Street_map_server[200];
-char Csv_help_page[260];
-
 struct Host_setting {
     const char *name;
     char *value;

@@ -4,13 +4,6 @@
 #include "platform/userint.h"
 #include "ui/menu_numbers.h"
 
-int Discard_loaded_panel(int panel)
-{
-    if (panel > 0)
-        DiscardPanel(panel);
-    return 0;
-}
-
 void Quit_program_callback()
 {
     HidePanel(PanelMenu);

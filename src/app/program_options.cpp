@@ -6,12 +6,6 @@
 #include "platform/userint.h"
 #include "ui/menu_numbers.h"
 
-int Update_timer;
-int Balloon_top;
-int Balloon_sw;
-int Run_startup;
-int Start_hidden;
-
 constexpr int Balloon_title_shift = 16;
 
 // The switch shows what the autostart entry holds, so a write that failed reads back as

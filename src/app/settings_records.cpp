@@ -13,11 +13,6 @@
 #include "platform/utility.h"
 #include "ui/menu_numbers.h"
 
-void Setup_path(char *path)
-{
-    snprintf(path, 300, "%s/%s", Directory_data, "setup.bin");
-}
-
 static void Recall(int panel, int record)
 {
     char path[300];

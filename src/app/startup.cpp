@@ -16,24 +16,6 @@
 #include "ui/callback_table.h"
 #include "ui/menu_numbers.h"
 
-char Data_dir[260];
-char Directory_data[260];
-char Directory_csv[260];
-char Directory_name[260];
-int Quit = 0;
-char Sponsor_code[80];
-char Branding_icon[300];
-int First_time_err;
-double Version;
-int Home_flag;
-int Tray_available = 1;
-int Month, Day, Yyyy, Hour, Minute, Second;
-
-int PanelAbout, PanelAlarm, PanelAlert, PanelBalloon, PanelBanner, PanelBrandicon;
-int PanelConversion, PanelCsv, PanelIcon, PanelIconselect, PanelList, PanelLive;
-int PanelLogo, PanelMaps, PanelMenu, PanelNet, PanelProgram, PanelRadar, PanelRlogo;
-int PanelSettings, PanelStatus, PanelWarning, PanelWebmap;
-
 static const char Support_file_error_text[] =
     "The support files can not be found. The executable must reside in the same directory "
     "as the support files. If running this executable from a different location (such as "

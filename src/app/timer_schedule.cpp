@@ -11,15 +11,11 @@
 #include "trayicon/trayicon.h"
 #include "ui/menu_numbers.h"
 
-int No_fav;
-int Refresh_icon_flag;
-
 const Schedule_calls Real_schedule_calls = {
     Update_metar,   Update_warning, Download_favorites, Get_latest_version, Get_sponsor_code,
     Update_tray,    Calc_sun_moon,  Update_banner,      Update_logo,        Update_brandicon,
     Update_map,     Update_nexrad,  Severe_map_update,
 };
-Schedule_calls Schedule = Real_schedule_calls;
 
 // Kept from tick to tick.
 static int Online_flag = 1;          // 0 after an off-line tick

@@ -6,8 +6,6 @@
 #include "platform/userint.h"
 #include "ui/menu_numbers.h"
 
-int ToolbarHandle;
-
 struct Toolbar_entry {
     const char *text;
     int menu_item;             // 0 for a separator
@@ -19,16 +17,16 @@ static const Toolbar_entry Toolbar_entries[] = {
     {"Separator", 0, nullptr},
     {"Refresh", Menu_refresh_item, "refresh.ico"},
     {"Separator2", 0, nullptr},
-    {"Neighborhood Aurevo!", View_live, "qlv.ico"},
-    {"Neighborhood Skyrell", View_net, "skyrellnet.ico"},
+    {"Neighborhood Aurevo!", Menu_view_live_item, "qlv.ico"},
+    {"Neighborhood Skyrell", Menu_view_net_item, "skyrellnet.ico"},
     {"Separator1", 0, nullptr},
-    {"Maps", View_maps, "maps.ico"},
-    {"Local Radar Maps (US)", View_radar, "radar.ico"},
+    {"Maps", Menu_view_maps_item, "maps.ico"},
+    {"Local Radar Maps (US)", Menu_view_radar_item, "radar.ico"},
     {"Separator2", 0, nullptr},
-    {"Local Weather Advisories (US)", View_warning, "warning.ico"},
+    {"Local Weather Advisories (US)", Menu_view_warning_item, "warning.ico"},
     {"Separator2", 0, nullptr},
-    {"Weather Advisories (US)", View_alert, "usa.ico"},
-    {"Alarms", View_alarm, "alert.ico"},
+    {"Weather Advisories (US)", Menu_view_alert_item, "usa.ico"},
+    {"Alarms", Menu_view_alarm_item, "alert.ico"},
     {"Separator2", 0, nullptr},
     {"About", Menu_about_item, "assist.ico"},
     {"Separator2", 0, nullptr},

@@ -7,9 +7,6 @@
 #include "platform/userint.h"
 #include "platform/utility.h"
 
-int TrayIconHandle2;
-int VisibleState;
-int Tray_flag;
 
 constexpr int Tray_exit_item = 1;
 constexpr int Tray_first_view_item = 2;     // items 2 to 8 select view 22 minus the item

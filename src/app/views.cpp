@@ -3,10 +3,6 @@
 #include "platform/userint.h"
 #include "ui/menu_numbers.h"
 
-int Menu = View_live;
-int Menu_last = -1;
-int MenuHandle;
-
 // Hides every view panel and the map pane except the one named.
 static void Hide_views_except(int shown)
 {

@@ -23,6 +23,7 @@ void Calc_sun_moon(int month, int day, int year);
 void Calc_sunrise_sunset(int year, int month, int day);     // live station: Sunrise, Sunset
 void Calc_moonrise_moonset(int year, int month, int day);   // live station: Moonrise, Moonset
 void Calculate_moon_phase();                                // present moment: Cphase, Moonphase
+void Reset_astro_state();                                   // the results back to empty
 
 // ---- the computation on plain arguments
 

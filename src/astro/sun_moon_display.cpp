@@ -2,12 +2,13 @@
 // writes the six controls of the live panel.
 #include "astro/astro.h"
 
-#include "app/app.h"
 #include "feeds/feeds.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 char Sunrise[20];
 char Sunset[20];
@@ -17,6 +18,14 @@ double Cphase;
 double Moonphase;
 int M8;
 int W8;
+
+void Reset_astro_state()
+{
+    for (char *text : {Sunrise, Sunset, Moonrise, Moonset})
+        text[0] = '\0';
+    Cphase = Moonphase = 0;
+    M8 = W8 = 0;
+}
 
 namespace {
 

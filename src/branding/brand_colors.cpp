@@ -2,9 +2,9 @@
 // for them (View > Brand Colours), with the values the brand settings hold at that moment.
 #include "branding/branding.h"
 
-#include "app/app.h"
 #include "feeds/feeds.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
 #include "branding/branding.h"
+#include "shared/shared_state.h"
 
 BrandSettings BrandData;
 char Brand_version[200];

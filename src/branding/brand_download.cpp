@@ -5,25 +5,11 @@
 #include "branding/branding.h"
 
 #include <cstdio>
-#include <string>
 
-#include "app/app.h"
 #include "feeds/feeds.h"
-#include "platform/inet.h"
 #include "platform/threadpool.h"
 #include "platform/utility.h"
-
-// The sponsor code as it goes into the address: Sponsor_code keeps its line end as read.
-static std::string Brand_code()
-{
-    std::string code = Sponsor_code;
-    const char *blanks = " \t\r\n\v\f";
-    std::size_t first = code.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    std::size_t last = code.find_last_not_of(blanks);
-    return code.substr(first, last - first + 1);
-}
+#include "shared/shared_state.h"
 
 static int Download_sponsor(Download_request *request)
 {
@@ -50,14 +36,11 @@ void Sponsor_thread_function_callback(int, int, unsigned int, int, void *request
 
 void Get_sponsor_code()
 {
-    std::string code = Brand_code();
-    if (code.empty())
-        return;
     if (Download_job_exists(PoolSponsor, Pool_sponsor_id))
         return;
     auto *request = new Download_request{};
-    if (Inet_Build_url_into(request->url, sizeof request->url, Feed_server,
-                            "/autoasp/velidor/brandprefs.php?brand=%s", {code}) < 0) {
+    // no sponsor code: the brand file is never asked for
+    if (Form_brand_address(request->url, sizeof request->url) <= 0) {
         delete request;
         return;
     }

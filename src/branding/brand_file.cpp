@@ -18,11 +18,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
 #include "branding/brand_scan.h"
 #include "feeds/feeds.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 namespace {

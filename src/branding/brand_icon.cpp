@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
-#include "app/app.h"
 #include "platform/bitmaps.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "app/app.h"
 #include "platform/shell.h"
 #include "platform/userint.h"
 #include "platform/webbrowser.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 // The browser of a pane's panel; 0 while the panel is not loaded.

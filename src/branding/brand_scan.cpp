@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
 #include "branding/branding.h"
 #include "feeds/feeds.h"
 #include "platform/inet.h"
 #include "platform/toolbox.h"
+#include "shared/shared_state.h"
 
 // The value of a key, or nullptr when the line does not begin with the key.
 static const char *After_key(const char *line, const char *key)

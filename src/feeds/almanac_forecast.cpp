@@ -10,8 +10,8 @@
 #include "feeds/feeds.h"
 #include "feeds/metar_parse.h"
 
-#include "app/app.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 #include <cstdio>
@@ -77,17 +77,20 @@ const Condition_entry *Find_condition(const Condition_entry *table, int count, c
     return nullptr;
 }
 
-// A number as the user reads it: converted, with the unit's decimals, without the unit.
+// A number as the user reads it: converted, with the unit's decimals, without the unit. A
+// number too long for the field is no value ("---"): cut, it would read as another number.
 void Format_converted(char *field, std::size_t size, int param, double raw)
 {
-    std::snprintf(field, size, "%0.*f", Param_prec(param), Convert_value(param, raw));
+    int length = std::snprintf(field, size, "%0.*f", Param_prec(param), Convert_value(param, raw));
+    if (length < 0 || static_cast<std::size_t>(length) >= size)
+        Copy_field(field, size, "---");
 }
 
 // "NA..." reads as no value; anything else as a number, "N/A" as 0.
 void Take_precipitation(char *field, std::size_t size, const char *word)
 {
     if (std::strncmp(word, "NA", 2) == 0)
-        Copy_text(field, size, "---");
+        Copy_field(field, size, "---");
     else
         Format_converted(field, size, Param_rain_rate, Read_number(word));
 }
@@ -97,20 +100,20 @@ bool Day_taken(const Metar_parse &state) { return state.day_dropped == 0; }
 
 }  // namespace
 
-// ---- current condition (rule 16): the first "Icon:" line after "METAR:"
+// ---- rule group "current condition": the first "Icon:" line after "METAR:"
 
 Parse_end Rule_current_icon(Metar_parse &state, const Rule_match &match)
 {
     state.icon_taken = 1;
-    Copy_text(Cicon, sizeof Cicon, match.word);
+    Copy_field(Cicon, sizeof Cicon, match.word);
     const Condition_entry *found =
         Find_condition(Current_condition_table, Current_condition_count, Cicon);
-    Copy_text(Cconds, sizeof Cconds, found ? found->text : "unknown");
+    Copy_field(Cconds, sizeof Cconds, found ? found->text : "unknown");
     Ciconno = found ? found->number : 19;
     return Parse_end::none;
 }
 
-// ---- almanac (rules 17 to 24)
+// ---- rule group "almanac"
 
 Parse_end Rule_average_high(Metar_parse &state, const Rule_match &match)
 {
@@ -163,7 +166,7 @@ Parse_end Rule_year_precip(Metar_parse &, const Rule_match &match)
     return Parse_end::none;
 }
 
-// ---- forecast (rules 25 to 28)
+// ---- rule group "forecast"
 
 Parse_end Rule_day_full(Metar_parse &state, const Rule_match &match)
 {
@@ -172,7 +175,7 @@ Parse_end Rule_day_full(Metar_parse &state, const Rule_match &match)
         return Parse_end::none;
     }
     state.day_count++;
-    Copy_text(Fday[state.day_count], sizeof Fday[0], match.word);
+    Copy_field(Fday[state.day_count], sizeof Fday[0], match.word);
     return Parse_end::none;
 }
 
@@ -197,10 +200,10 @@ Parse_end Rule_day_icon(Metar_parse &state, const Rule_match &match)
     if (!Day_taken(state))
         return Parse_end::none;
     int day = state.day_count;
-    Copy_text(Ficon[day], sizeof Ficon[0], match.word);
+    Copy_field(Ficon[day], sizeof Ficon[0], match.word);
     const Condition_entry *found =
         Find_condition(Forecast_condition_table, Forecast_condition_count, Ficon[day]);
-    Copy_text(Fconds[day], sizeof Fconds[0], found ? found->text : "Unknown");
+    Copy_field(Fconds[day], sizeof Fconds[0], found ? found->text : "Unknown");
     return Parse_end::none;
 }
 

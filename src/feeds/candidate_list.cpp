@@ -9,19 +9,19 @@
 //   DB.0.zip=62701
 //   DB.0.wmo=99999
 #include "feeds/feeds.h"
+#include "feeds/metar_parse.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 namespace {
 
-constexpr int Line_size = 200;      // a line is read in pieces of at most 199 characters
 
 // "DB.<n>." at the start of line: the record number, or -1 when the line has none. rest
 // points after the prefix's dot.
@@ -92,7 +92,7 @@ void Generate_list_data()
     char state[sizeof State] = "";
     char country[sizeof Country] = "";
     int k = 0;
-    char line[Line_size];
+    char line[Feed_line_size];
     while (std::fgets(line, sizeof line, file)) {
         if (std::strstr(line, ".city.underscore=")) {
             if (Record_value(line, "city.underscore=", city, sizeof city))
@@ -165,7 +165,7 @@ int Close_list(int, int, int event, void *, int, int)
     FILE *file = Open_metar_file();
     if (!file)
         return 0;
-    char line[Line_size];
+    char line[Feed_line_size];
     while (std::fgets(line, sizeof line, file)) {
         const char *rest = nullptr;
         if (k < 0 || Record_number(line, &rest) != k)

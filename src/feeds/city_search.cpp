@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 void Update_location_callback()
@@ -82,6 +82,6 @@ int Go_home(int, int, int event, void *, int, int)
     if (event != EVENT_COMMIT)
         return 0;
     Go_home_function();
-    Update_all();
+    Shell.update_all();
     return 0;
 }

@@ -11,122 +11,61 @@
 //   PressureIn:29.98
 //   PrecipRate:0.00
 #include "feeds/feeds.h"
+#include "feeds/metar_parse.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
 #include "display/display.h"
-#include "platform/toolbox.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
-
-char Fav_data[Max_favorites + 1][260];
 
 namespace {
 
-constexpr int Line_size = 200;          // a line is read in pieces of at most 199 characters
 constexpr int No_data_colour = 0xA0A0A0;
 
-// "N/A" and "NA" mark a value the station does not report, as in the main feed.
-bool Is_missing(const char *value)
-{
-    return std::strstr(value, "N/A") || std::strstr(value, "NA");
-}
+// The block keys a favourite reads, read as the main feed's station blocks read them.
+// clang-format off
+const Metar_rule Favourite_rules[] = {
+    {"TempF:",       Contains, Always, Rule_temp},
+    {"DewpointF:",   Contains, Always, Rule_dewpoint},
+    {"Humidity:",    Contains, Always, Rule_humidity},
+    {"WindDir:",     Contains, Always, Rule_wind_dir},
+    {"WindMPH:",     Contains, Always, Rule_wind},
+    {"Wind:",        Contains, Always, Rule_wind},
+    {"WindGustMPH:", Contains, Always, Rule_gust},
+    {"PressureIn:",  Contains, Always, Rule_pressure_in},
+    {"PrecipRate:",  Contains, Always, Rule_precip_rate},
+};
+// clang-format on
 
-// A quantity into its raw and converted fields.
-void Take_value(const char *value, int param, float *converted, float *raw)
-{
-    if (Is_missing(value)) {
-        *raw = Missing_value;
-        *converted = Missing_value;
-        return;
-    }
-    double number = Read_number(value);
-    *raw = To_float(number);
-    *converted = Convert_value(param, number);
-}
-
-// The line without its first count characters and without the white space around it, cut
-// to the field (identifiers and compass texts are far shorter than any field).
-void Rest_trimmed(const char *line, std::size_t count, char *field, std::size_t size)
-{
-    char text[Line_size];
-    Copy_field(text, sizeof text, std::strlen(line) > count ? line + count : "");
-    RemoveSurroundingWhiteSpace(text);
-    Copy_field(field, size, text);
-}
-
-// The station's value of the address's "STATION=" key (empty when it has none).
-void Station_key(const char *address, char *station, std::size_t size)
-{
-    station[0] = '\0';
-    const char *key = std::strstr(address, "&STATION=");
-    if (!key)
-        return;
-    key += std::strlen("&STATION=");
-    std::size_t n = std::strcspn(key, "&#");
-    if (n >= size)
-        n = size - 1;
-    std::memcpy(station, key, n);
-    station[n] = '\0';
-}
-
-// A "Station:" or "StationID:" line: the block switch of the favourite. An airport
-// favourite takes its own station's block; any other favourite takes every block.
+// A "Station:" or "StationID:" line: the block switch of the favourite. A favourite whose
+// address names a station takes that station's block; any other favourite takes every block.
 bool Station_line(int n, const char *line, bool *on)
 {
     StationData &fav = FavData[n];
     if (std::strstr(line, "StationID:"))
-        Rest_trimmed(line, 10, fav.id, sizeof fav.id);
+        Trimmed_rest(line, std::strlen("StationID:"), fav.id, sizeof fav.id);
     else if (std::strstr(line, "Station:"))
-        Rest_trimmed(line, 8, fav.id, sizeof fav.id);
+        Trimmed_rest(line, std::strlen("Station:"), fav.id, sizeof fav.id);
     else
         return false;
-    char station[sizeof fav.id + 1];
-    Station_key(Fav_url[n], station, sizeof station);
-    *on = !std::strstr(Fav_url[n], "&STATION=") ||
-          (fav.id[0] != '\0' && std::strcmp(station, fav.id) == 0);
+    char station[Feed_line_size];
+    Station_of_address(Fav_url[n], station, sizeof station);
+    *on = station[0] == '\0' || (fav.id[0] != '\0' && std::strcmp(station, fav.id) == 0);
     return true;
 }
 
-void Value_line(int n, const char *line)
+// The first rule whose key the line holds handles it.
+void Value_line(Metar_parse &state, const char *line)
 {
-    StationData &fav = FavData[n];
-    struct Key {
-        const char *text;
-        int param;
-        float *converted;
-        float *raw;
-    };
-    const Key keys[] = {
-        {"TempF:", Param_temperature, &fav.temp, &fav.temp_f},
-        {"DewpointF:", Param_temperature, &fav.dewpoint, &fav.dewpoint_f},
-        {"Humidity:", Param_humidity, &fav.humidity, &fav.humidity_raw},
-        {"WindDir:", 0, nullptr, nullptr},
-        {"WindMPH:", Param_wind_speed, &fav.wind, &fav.wind_mph},
-        {"Wind:", Param_wind_speed, &fav.wind, &fav.wind_mph},
-        {"WindGustMPH:", Param_wind_speed, &fav.gust, &fav.gust_mph},
-        {"PressureIn:", Param_barometer, &fav.pressure, &fav.pressure_in},
-        {"PrecipRate:", Param_rain_rate, &fav.precip_rate, &fav.precip_rate_in},
-    };
-    for (const Key &key : keys) {
-        if (!std::strstr(line, key.text))
+    for (const Metar_rule &rule : Favourite_rules) {
+        if (!std::strstr(line, rule.key))
             continue;
-        if (!key.converted) {
-            // the whole trimmed line less "WindDir:" keeps the blank after the colon
-            char trimmed[Line_size];
-            Copy_field(trimmed, sizeof trimmed, line);
-            RemoveSurroundingWhiteSpace(trimmed);
-            Copy_field(fav.wind_dir_text, sizeof fav.wind_dir_text,
-                       std::strlen(trimmed) > 8 ? trimmed + 8 : "");
-            return;
-        }
-        std::size_t key_length = std::strlen(key.text);
-        const char *value = std::strlen(line) > key_length ? line + key_length : "";
-        Take_value(value, key.param, key.converted, key.raw);
-        if (key.converted == &fav.gust && fav.wind > fav.gust)
-            fav.gust = fav.wind;
+        std::size_t key_length = std::strlen(rule.key);
+        const char *rest = std::strlen(line) > key_length ? line + key_length : "";
+        rule.handler(state, Rule_match{line, rest, "", 0.0, 0});
         return;
     }
 }
@@ -177,12 +116,14 @@ void Process_fav_data(int n)
     char path[300];
     Fav_file_path(n, path, sizeof path);
     if (FILE *file = std::fopen(path, "r")) {
+        Metar_parse state{};
+        state.row = &fav;
         bool on = false;
-        char line[Line_size];
+        char line[Feed_line_size];
         while (std::fgets(line, sizeof line, file)) {
             Station_line(n, line, &on);
             if (on)
-                Value_line(n, line);
+                Value_line(state, line);
         }
         std::fclose(file);
     }

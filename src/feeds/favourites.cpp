@@ -2,13 +2,12 @@
 // favourite stations, newest first, each labelled with its title and carrying its feed address.
 #include "feeds/feeds.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
 #include "display/display.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 void Update_fav_list()
@@ -80,7 +79,7 @@ int Add_favorites(int, int, int event, void *, int, int)
 
     Update_fav_list();
     Update_fav();
-    Save_live_panel();
+    Shell.save_live_panel();
     return 0;
 }
 
@@ -106,73 +105,22 @@ int Remove_favorites(int, int, int event, void *, int, int)
     return 0;
 }
 
-// %XX back into the byte it stands for, in place.
-static void Decode_percent(char *text)
+// The location a favourite's address names becomes the current location.
+static void Take_favourite_location(const char *address)
 {
-    char *out = text;
-    for (const char *in = text; *in; in++) {
-        if (in[0] == '%' && std::isxdigit(static_cast<unsigned char>(in[1])) &&
-            std::isxdigit(static_cast<unsigned char>(in[2]))) {
-            char hex[3] = {in[1], in[2], '\0'};
-            *out++ = static_cast<char>(std::strtol(hex, nullptr, 16));
-            in += 2;
-        } else {
-            *out++ = *in;
-        }
-    }
-    *out = '\0';
-}
-
-// One word of at most size - 1 characters from text (as "%Ns" reads it); the end of the word.
-static const char *Read_word(const char *text, char *word, std::size_t size)
-{
-    std::size_t n = 0;
-    while (text[n] && n < size - 1 && !std::isspace(static_cast<unsigned char>(text[n])))
-        n++;
-    std::memcpy(word, text, n);
-    word[n] = '\0';
-    return text + n;
-}
-
-// The location a favourite's address names, read back into the current location. The
-// address is read from "/auto/velidor/" on, so favourites kept under another server setting
-// still work.
-static void Read_favourite_location(const char *address)
-{
-    const char *path = std::strstr(address, "/auto/velidor/");
-    if (!path)
-        return;
-    path += std::strlen("/auto/velidor/");
-    if (std::strstr(address, "global/stations")) {
-        const char *station = std::strstr(path, "global/stations/");
-        if (!station)
-            return;
-        char number[6];
-        Read_word(station + std::strlen("global/stations/"), number, sizeof number);
-        if (number[0] == '\0')
-            return;
-        Decode_percent(number);
-        std::snprintf(International, sizeof International, "%s", number);
+    Favourite_location location;
+    switch (Read_favourite_location(address, location)) {
+    case Location_international:
+        Copy_field(International, sizeof International, location.international);
         SetCtrlVal(PanelSettings, Settings_international_display, International);
-    } else if (std::strstr(address, ".html")) {
-        char state[3];
-        const char *rest = Read_word(path, state, sizeof state);
-        Decode_percent(state);
-        std::snprintf(State, sizeof State, "%s", state);
-        if (*rest != '/')
-            return;
-        char city[Feed_address_size];
-        Read_word(rest + 1, city, sizeof city);
-        std::size_t length = std::strlen(city);
-        if (length >= 5)
-            city[length - 5] = '\0';
-        Decode_percent(city);
-        std::snprintf(City, sizeof City, "%s", city);
-    } else {
-        char zip[6];
-        Read_word(path, zip, sizeof zip);
-        Decode_percent(zip);
-        std::snprintf(Zip, sizeof Zip, "%s", zip);
+        break;
+    case Location_city:
+        Copy_field(State, sizeof State, location.state);
+        Copy_field(City, sizeof City, location.city);
+        break;
+    case Location_zip:
+        Copy_field(Zip, sizeof Zip, location.zip);
+        break;
     }
 }
 
@@ -193,10 +141,10 @@ int Fav_callback(int, int, int event, void *, int, int)
     City[0] = '\0';
     State[0] = '\0';
     Zip[0] = '\0';
-    Read_favourite_location(address);
+    Take_favourite_location(address);
 
     Get_metar_string();
-    Update_all();
+    Shell.update_all();
     Fav_callback_flag = k;
     return 0;
 }

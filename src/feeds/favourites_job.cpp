@@ -10,14 +10,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
 #include "platform/threadpool.h"
 #include "platform/utility.h"
-
-int PoolFav[Max_favorites + 1];
-int Pool_fav_id[Max_favorites + 1];
-std::atomic<int> Update_fav_flag[Max_favorites + 1];
-std::atomic<int> Fav_bytes[Max_favorites + 1];
+#include "shared/shared_state.h"
 
 static Download_request *Fav_job[Max_favorites + 1];   // the running job of each slot
 static unsigned Fav_job_count;                         // names the jobs' own files

@@ -1,5 +1,5 @@
-// Small text helpers of the feed parsers: the lenient number reader, bounded copies, the
-// missing-value mark.
+// Small text helpers of the feed parsers: the lenient number reader, the bounded copy into a
+// fixed-size field, the missing-value mark.
 #include "feeds/feeds.h"
 #include "feeds/metar_parse.h"
 
@@ -105,21 +105,32 @@ long long Read_whole_number(const char *text)
     return negative ? -value : value;
 }
 
-void Copy_text(char *field, std::size_t size, const char *text)
+bool Copy_field(char *field, std::size_t size, const char *text)
 {
-    std::size_t n = std::strlen(text);
-    if (n >= size)
-        n = size - 1;
-    std::memcpy(field, text, n);
-    field[n] = '\0';
+    if (size == 0)
+        return false;
+    std::size_t length = std::strlen(text);
+    bool whole = length < size;
+    if (!whole)
+        length = size - 1;
+    std::memmove(field, text, length);
+    field[length] = '\0';
+    return whole;
 }
 
 void Copy_trimmed(char *field, std::size_t size, const char *text)
 {
     char buffer[Feed_line_size];
-    Copy_text(buffer, sizeof buffer, text);
+    Copy_field(buffer, sizeof buffer, text);
     RemoveSurroundingWhiteSpace(buffer);
-    Copy_text(field, size, buffer);
+    Copy_field(field, size, buffer);
+}
+
+void Trimmed_rest(const char *line, std::size_t key_length, char *field, std::size_t size)
+{
+    char trimmed[Feed_line_size];
+    Copy_trimmed(trimmed, sizeof trimmed, line);
+    Copy_field(field, size, std::strlen(trimmed) > key_length ? trimmed + key_length : "");
 }
 
 bool Has_missing_mark(const char *text)

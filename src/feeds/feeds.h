@@ -6,12 +6,17 @@
 #include <atomic>
 #include <cstddef>
 
+#include "ui/menu_numbers.h"
+
 // ---- sizes
 constexpr float Missing_value = -999.0f;    // a quantity the feed reports as "N/A"/"NA", or out of range
 constexpr int Max_station_rows = 200;       // MesoData has one more record: row 0 holds no station
 constexpr int Forecast_days = 5;            // forecast arrays have one more entry: entry 0 holds no day
 constexpr int Max_favorites = 8;            // FavData has one more record: record 0 holds no favourite
 constexpr int Feed_address_size = 1024;     // a whole feed address, its values percent-encoded
+
+// Every global of this header back to its start-up value; run no download job meanwhile.
+void Reset_feeds_state();
 
 // ======================================================================== units
 // Every feed value arrives in one US unit (°F, %, mph, inHg, in/h, miles). A shown value is
@@ -201,7 +206,7 @@ extern char Local_international[20];
 extern float Local_lon, Local_lat;  // degrees
 extern int Lock_lon_lat;            // 1: the feed header's position is ignored
 
-// lookup state (Home_flag, 1 while the home location is current, is the shell's: app/app.h)
+// lookup state (Home_flag, 1 while the home location is current, is shared: shared/shared_state.h)
 extern int Find_location_flag;      // 1 while a typed or chosen location is being looked up
 extern int Search_location_flag;    // 1 while a typed search is pending
 extern int New_location_flag;       // 1 while the main feed fetches a search address
@@ -291,8 +296,8 @@ float To_float(double value);       // held at the float range, never infinite
 
 // ======================================================================== favourites
 // live-panel controls of favourite n (1..8): its title text and its data text
-extern const int Live_fav_display[Max_favorites + 1];
-extern const int Live_data_display[Max_favorites + 1];
+inline constexpr const int (&Live_fav_display)[Max_favorites + 1] = Live_fav_title_display;
+inline constexpr const int (&Live_data_display)[Max_favorites + 1] = Live_fav_data_display;
 void Update_fav_list();                         // trims the list and shows its favourites
 extern int Fav_callback_flag;                   // favourite just picked (1..8), 0 when none
 extern char Fav_title[Max_favorites + 1][260];  // list labels
@@ -305,6 +310,21 @@ void Show_fav_no_data(int n);                   // "---" on grey
 // The feed address of a favourite station of the current location; its length, or -1 when
 // the location gives no address (no ZIP, no city with state, no international station).
 int Form_favourite_address(const char *station_id, char *address, int size);
+// The station a favourite's address names ("STATION=" or "PWSSTATION="), decoded; empty when
+// it names none.
+void Station_of_address(const char *address, char *station, std::size_t size);
+// The location a favourite's address names, decoded; which form it has.
+constexpr int Location_none = 0;
+constexpr int Location_zip = 1;
+constexpr int Location_city = 2;            // state, then the city (blanks as '_')
+constexpr int Location_international = 3;
+struct Favourite_location {
+    char zip[20];
+    char state[20];
+    char city[80];
+    char international[20];
+};
+int Read_favourite_location(const char *address, Favourite_location &location);
 // Slot bookkeeping when the list shifts: a slot's data, byte count, file and job go together.
 void Drop_favourite_slot(int n);                // forgets slot n; its running job is dropped
 void Move_favourite_slot(int from, int to);     // to must be free
@@ -339,6 +359,11 @@ float HeatStressCalc(float T, float RH);        // °F from °F and percent
 // and city search
 int Settings_menu_callback();               // loads the settings panel; the recall's result
 void Get_metar_string();                    // Metar_str from the current location
+// The city-search address of a typed search text; its length, or -1 when it does not fit.
+int Form_search_address(const char *search, char *address, int size);
+// The address of the sponsor code's brand file; its length, 0 when there is no sponsor code,
+// -1 when it does not fit.
+int Form_brand_address(char *address, int size);
 void Go_home_function();                    // the home location becomes current again
 void Generate_list_data();                  // shows the candidate cities of metar.txt
 void Get_location_settings();               // settings panel -> home and current location

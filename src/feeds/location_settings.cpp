@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "app/app.h"
 #include "astro/astro.h"
 #include "branding/branding.h"
 #include "platform/panelstate.h"
@@ -12,6 +11,7 @@
 #include "platform/toolbox.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 // A text control into a field: cut to the field, then trimmed.
@@ -93,7 +93,7 @@ int Close_settings(int, int, int event, void *, int, int)
 void Location_update_callback()
 {
     Get_location_settings();
-    Update_all();
+    Shell.update_all();
 }
 
 int Location_callback(int, int, int event, void *, int, int)

@@ -4,17 +4,13 @@
 
 #include <cstdio>
 
-#include "app/app.h"
 #include "platform/inet.h"
 #include "platform/runtime.h"
 #include "platform/threadpool.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
-
-std::atomic<int> Update_metar_flag;
-int PoolMetar;
-int Pool_metar_id;
 
 // The light goes through the UI thread; the worker does not touch the panel handle.
 static void Switch_metar_led(int on)
@@ -68,9 +64,7 @@ void Update_metar()
     request->switch_led = 1;
     bool searching = Search_location_flag != 0;
     if (searching) {
-        if (Inet_Build_url_into(request->url, sizeof request->url, Feed_server,
-                                "/cgi-bin/locate/search?brand=velidor&query=%s",
-                                {Search_location}) < 0)
+        if (Form_search_address(Search_location, request->url, sizeof request->url) < 0)
             request->url[0] = '\0';
     } else {
         std::snprintf(request->url, sizeof request->url, "%s", Metar_str);

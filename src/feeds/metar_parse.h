@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <ctime>
 
+#include "feeds/feeds.h"
+
 constexpr int Feed_line_size = 200;     // a line is read in pieces of at most 199 characters
 
 // State of one parse; all 0 at its start.
@@ -18,6 +20,7 @@ struct Metar_parse {
     int reuse_row;      // the next station line takes the current row again
     int block_dropped;  // the current station block found the table full: its lines are ignored
     int day_dropped;    // the current forecast day is beyond Forecast_days: its lines are ignored
+    StationData *row;   // the record block lines fill; nullptr: the station table's current row
 };
 
 // How a parse ends early; the file is closed before any of these acts.
@@ -80,8 +83,10 @@ int Hex_digit(char c);                                  // 0..15 of a hex digit,
 const char *Skip_blanks(const char *text);
 // The end of "[sign]digits[.digits]" at text, nullptr when that holds no digit.
 const char *Decimal_end(const char *text);
-void Copy_text(char *field, std::size_t size, const char *text);   // cut to the field
 void Copy_trimmed(char *field, std::size_t size, const char *text); // trimmed, then cut
+// "Key:value" -> the line without its surrounding white space and without as many leading
+// characters as the key has; a blank after the colon stays part of the value. Cut to the field.
+void Trimmed_rest(const char *line, std::size_t key_length, char *field, std::size_t size);
 bool Has_missing_mark(const char *text);                // contains "N/A" or "NA"
 double Decimal_value(const char *first, const char *last); // a checked decimal text, any locale
 

@@ -4,9 +4,9 @@
 #include "feeds/metar_parse.h"
 
 #include "alerts/alerts.h"
-#include "app/app.h"
 #include "display/display.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 #include <cstdio>
@@ -101,45 +101,6 @@ void Start_parse()
         Ficon[day][0] = '\0';
 }
 
-// The address carries the identifier percent-encoded (" KABC" as "%20KABC"): back to the
-// identifier as the table holds it.
-void Decode_value(const char *value, std::size_t length, char *text, std::size_t size)
-{
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < length && n + 1 < size; i++) {
-        bool escaped = value[i] == '%' && i + 2 < length && Hex_digit(value[i + 1]) >= 0 &&
-                       Hex_digit(value[i + 2]) >= 0;
-        if (escaped) {
-            text[n++] = static_cast<char>(Hex_digit(value[i + 1]) * 16 + Hex_digit(value[i + 2]));
-            i += 2;
-        } else {
-            text[n++] = value[i];
-        }
-    }
-    text[n] = '\0';
-}
-
-// The value of the address's "STATION=" or "PWSSTATION=" key, up to the next '&'; empty when
-// the address names no station.
-void Station_of_address(const char *address, char *station, std::size_t size)
-{
-    station[0] = '\0';
-    const char *key = std::strstr(address, "PWSSTATION=");
-    if (key) {
-        key += std::strlen("PWSSTATION=");
-    } else {
-        for (const char *p = std::strstr(address, "STATION="); p; p = std::strstr(p + 1, "STATION=")) {
-            if (p > address && (p[-1] == '?' || p[-1] == '&')) {
-                key = p + std::strlen("STATION=");
-                break;
-            }
-        }
-    }
-    if (!key)
-        return;
-    Decode_value(key, std::strcspn(key, "&#"), station, size);
-}
-
 // A favourite was just picked: once its station is in the table, it becomes the live station.
 void Hand_over_favourite()
 {
@@ -205,7 +166,7 @@ int Finish_early(Parse_end end)
         Find_location_flag = 0;
         Search_location_flag = 0;
         Get_metar_string();
-        Update_all();
+        Shell.update_all();
         Alarm_update();
         return 0;
     case Parse_end::none:
@@ -255,7 +216,7 @@ int Process_metar_data()
     return Finish_at_end_of_file(state);
 }
 
-// ---- location header (rules 5 to 13) and the error pages (rules 1 to 4)
+// ---- rule groups "error pages", "location header" and "sections"
 
 Parse_end Rule_city_error(Metar_parse &, const Rule_match &) { return Parse_end::city_error; }
 Parse_end Rule_region_error(Metar_parse &, const Rule_match &) { return Parse_end::region_error; }
@@ -273,21 +234,21 @@ Parse_end Rule_header_city(Metar_parse &, const Rule_match &match)
     for (char *p = city; *p; p++)
         if (*p == '_')
             *p = ' ';
-    Copy_text(City, sizeof City, city);
+    Copy_field(City, sizeof City, city);
     Show_on_settings_panel(Settings_city_display, City);
     return Parse_end::none;
 }
 
 Parse_end Rule_header_state(Metar_parse &, const Rule_match &match)
 {
-    Copy_text(State, sizeof State, match.word);
+    Copy_field(State, sizeof State, match.word);
     Show_on_settings_panel(Settings_state_display, State);
     return Parse_end::none;
 }
 
 Parse_end Rule_header_country(Metar_parse &, const Rule_match &match)
 {
-    Copy_text(Ctry, sizeof Ctry, match.word);
+    Copy_field(Ctry, sizeof Ctry, match.word);
     return Parse_end::none;
 }
 
@@ -319,19 +280,19 @@ Parse_end Rule_header_lat(Metar_parse &, const Rule_match &match)
 
 Parse_end Rule_header_tzname(Metar_parse &, const Rule_match &match)
 {
-    Copy_text(TZName, sizeof TZName, match.word);
+    Copy_field(TZName, sizeof TZName, match.word);
     return Parse_end::none;
 }
 
 Parse_end Rule_header_wmo(Metar_parse &, const Rule_match &match)
 {
-    Copy_text(International, sizeof International, match.word);
+    Copy_field(International, sizeof International, match.word);
     return Parse_end::none;
 }
 
 Parse_end Rule_header_nexrad(Metar_parse &, const Rule_match &match)
 {
-    Copy_text(Nexrad, sizeof Nexrad, match.word);
+    Copy_field(Nexrad, sizeof Nexrad, match.word);
     SetCtrlVal(PanelRadar, Radar_nexrad_display, Nexrad);
     return Parse_end::none;
 }
@@ -341,7 +302,7 @@ Parse_end Rule_header_nexrad(Metar_parse &, const Rule_match &match)
 Parse_end Rule_header_radregion(Metar_parse &state, const Rule_match &match)
 {
     state.header_done = 1;
-    Copy_text(Radregion, sizeof Radregion, match.word);
+    Copy_field(Radregion, sizeof Radregion, match.word);
     SetCtrlVal(PanelRadar, Radar_region_display, Radregion);
     return Find_location_flag ? Parse_end::lookup_resolved : Parse_end::none;
 }

@@ -25,13 +25,13 @@
 
 // clang-format off
 const Metar_rule Metar_rules[] = {
-    // error pages and the candidate list, in every state
+    // group "error pages": the service's error pages and the candidate list, in every state
     {"city not found",               Contains,   When_finding, Rule_city_error},
     {"/Region/",                     Contains,   When_finding, Rule_region_error},
     {"The page cannot be displayed", Contains,   When_finding, Rule_server_error},
     {"Internal Server Error",        Contains,   Always,       Rule_server_error},
     {"RESULTS=list",                 Contains,   Always,       Rule_candidate_list},
-    // location header
+    // group "location header": up to RADREGION:
     {"City:",              Scan_word,  When_header, Rule_header_city},
     {"State:",             Scan_word,  When_header, Rule_header_state},
     {"Country:",           Scan_word,  When_header, Rule_header_country},
@@ -41,10 +41,12 @@ const Metar_rule Metar_rules[] = {
     {"WMO:",               Scan_word,  When_header, Rule_header_wmo},
     {"NEXRAD:",            Scan_word,  When_header, Rule_header_nexrad},
     {"RADREGION:",         Scan_word,  When_header, Rule_header_radregion},
-    // body: sections, current condition, almanac, forecast
+    // group "sections"
     {"METAR:",             Prefix,     When_body, Rule_metar_section},
     {"FORECAST:",          Prefix,     When_body, Rule_forecast_section},
+    // group "current condition"
     {"Icon:",              Scan_word,  When_body | When_icon_free | When_metar_seen, Rule_current_icon},
+    // group "almanac"
     {"AverageHigh:",       Scan_float, When_body, Rule_average_high},
     {"AverageLow:",        Scan_float, When_body, Rule_average_low},
     {"RecordHigh:",        Scan_float, When_body, Rule_record_high},
@@ -53,11 +55,12 @@ const Metar_rule Metar_rules[] = {
     {"RecordHighYear:",    Scan_int,   When_body, Rule_record_high_year},
     {"MonthToDatePrecip:", Scan_word,  When_body, Rule_month_precip},
     {"YearToDatePrecip:",  Scan_word,  When_body, Rule_year_precip},
+    // group "forecast"
     {"DayFull:",           Scan_word,  When_body, Rule_day_full},
     {"High:",              Scan_float, When_body, Rule_day_high},
     {"Low:",               Scan_float, When_body, Rule_day_low},
     {"Icon:",              Scan_word,  When_body | When_in_forecast, Rule_day_icon},
-    // body: station blocks
+    // group "station blocks": Station: and StationID: open a row, the other lines fill it
     {"Station:",           Contains,   When_body | When_metar_seen, Rule_airport_station},
     {"TZOFFSET:",          Scan_float, When_body, Rule_tz_offset},
     {"StationID:",         Contains,   When_body, Rule_personal_station},

@@ -17,8 +17,8 @@
 #include "feeds/feeds.h"
 #include "feeds/metar_parse.h"
 
-#include "app/app.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 
 #include <cstdio>
 #include <cstring>
@@ -33,7 +33,11 @@ const Compass_entry Compass_table[16] = {
 
 namespace {
 
-StationData &Current_row() { return MesoData[No_rows]; }
+// The row the block's lines fill: the table's current row, or the record the parse names.
+StationData &Block_row(const Metar_parse &state)
+{
+    return state.row ? *state.row : MesoData[No_rows];
+}
 
 // A station line takes the next row, or the current one again when the block before it had
 // no identifier. A station beyond the table is dropped with the lines of its block.
@@ -48,16 +52,6 @@ bool Open_row(Metar_parse &state)
     }
     state.block_dropped = 0;
     return true;
-}
-
-// "Key:value" -> the line without its surrounding white space and without as many leading
-// characters as the key has; a blank after the colon stays part of the value. Cut to the field.
-void Take_trimmed_rest(const Rule_match &match, std::size_t key_length, char *field,
-                       std::size_t size)
-{
-    char line[Feed_line_size];
-    Copy_trimmed(line, sizeof line, match.line);
-    Copy_text(field, size, std::strlen(line) > key_length ? line + key_length : "");
 }
 
 // A measured quantity: missing when marked so, else the number as received and converted.
@@ -109,37 +103,37 @@ void Format_observation(const std::tm &local)
     *p = '\0';
 }
 
-void Take_observation(long long observed, const std::tm &local)
+void Take_observation(const Metar_parse &state, long long observed, const std::tm &local)
 {
-    StationData &row = Current_row();
+    StationData &row = Block_row(state);
     row.age_hours = To_float(static_cast<double>(Utility_Now() - observed) / 3600.0);
     Format_observation(local);
     if (No_rows == Live_station_no) {
         char date[48];
         std::snprintf(date, sizeof date, "%lld,%02d,%02d", local.tm_year + 1900LL,
                       local.tm_mon + 1, local.tm_mday);
-        Copy_text(Csv_datestr, sizeof Csv_datestr, date);
+        Copy_field(Csv_datestr, sizeof Csv_datestr, date);
         std::snprintf(Csv_timestr, sizeof Csv_timestr, "%02d,%02d,%02d", local.tm_hour,
                       local.tm_min, local.tm_sec);
     }
-    Copy_text(row.date_text, sizeof row.date_text, Datestr);
-    Copy_text(row.time_text, sizeof row.time_text, Timestr);
+    Copy_field(row.date_text, sizeof row.date_text, Datestr);
+    Copy_field(row.time_text, sizeof row.time_text, Timestr);
 }
 
 }  // namespace
 
-// ---- opening a row (rules 29 and 31)
+// ---- rule group "station blocks": opening a row
 
 Parse_end Rule_airport_station(Metar_parse &state, const Rule_match &match)
 {
     char id[sizeof MesoData[0].id];
-    Take_trimmed_rest(match, std::strlen("Station:"), id, sizeof id);
+    Trimmed_rest(match.line, std::strlen("Station:"), id, sizeof id);
     if (!Open_row(state))
         return Parse_end::none;
-    StationData &row = Current_row();
+    StationData &row = Block_row(state);
     row.precip_rate = 0.0f;
     row.precip_rate_in = 0.0f;
-    Copy_text(row.id, sizeof row.id, id[0] ? id : "----");
+    Copy_field(row.id, sizeof row.id, id[0] ? id : "----");
     row.place[0] = '\0';
     row.neighborhood[0] = '\0';
     row.url[0] = '\0';
@@ -151,14 +145,14 @@ Parse_end Rule_airport_station(Metar_parse &state, const Rule_match &match)
 Parse_end Rule_personal_station(Metar_parse &state, const Rule_match &match)
 {
     char id[sizeof MesoData[0].id];
-    Take_trimmed_rest(match, std::strlen("StationID:"), id, sizeof id);
+    Trimmed_rest(match.line, std::strlen("StationID:"), id, sizeof id);
     if (!Open_row(state))
         return Parse_end::none;
-    Copy_text(Current_row().id, sizeof Current_row().id, id);
+    Copy_field(Block_row(state).id, sizeof Block_row(state).id, id);
     return Parse_end::none;
 }
 
-// ---- block lines (rules 30 and 32 to 50)
+// ---- rule group "station blocks": the lines that fill the row
 
 // TZOFFSET:-5 -> 5, TZOFFSET:1 -> 23: hours west of Greenwich
 Parse_end Rule_tz_offset(Metar_parse &state, const Rule_match &match)
@@ -168,7 +162,7 @@ Parse_end Rule_tz_offset(Metar_parse &state, const Rule_match &match)
     double hours = -match.number;
     if (hours < 0)
         hours = 24 - match.number;
-    Current_row().tz_hours = To_float(hours);
+    Block_row(state).tz_hours = To_float(hours);
     return Parse_end::none;
 }
 
@@ -180,7 +174,7 @@ Parse_end Rule_obs_time(Metar_parse &state, const Rule_match &match)
     long long observed = Read_whole_number(match.rest);
     std::tm local{};
     if (Local_time(observed, local))
-        Take_observation(observed, local);
+        Take_observation(state, observed, local);
     return Parse_end::none;
 }
 
@@ -198,12 +192,12 @@ Parse_end Rule_obs_date(Metar_parse &state, const Rule_match &match)
     local.tm_year += 70;
     if (Yyyy % 4 == 0 && local.tm_mon >= 2)
         local.tm_mday -= 1;
-    if (Current_row().tz_hours > 12.0f)
+    if (Block_row(state).tz_hours > 12.0f)
         local.tm_mday += 1;
     // the offset of the resulting date applies; the date is normalised on the way
     long long observed = 0;
     if (Local_instant(local, observed))
-        Take_observation(observed, local);
+        Take_observation(state, observed, local);
     return Parse_end::none;
 }
 
@@ -212,13 +206,13 @@ static Parse_end Take_text(Metar_parse &state, const Rule_match &match, const ch
 {
     if (state.block_dropped)
         return Parse_end::none;
-    Take_trimmed_rest(match, std::strlen(key), field, size);
+    Trimmed_rest(match.line, std::strlen(key), field, size);
     return Parse_end::none;
 }
 
 Parse_end Rule_place(Metar_parse &state, const Rule_match &match)
 {
-    StationData &row = Current_row();
+    StationData &row = Block_row(state);
     Take_text(state, match, "City:", row.place, sizeof row.place);
     // a block without an identifier is overwritten by the next station line
     if (!state.block_dropped)
@@ -228,19 +222,19 @@ Parse_end Rule_place(Metar_parse &state, const Rule_match &match)
 
 Parse_end Rule_neighborhood(Metar_parse &state, const Rule_match &match)
 {
-    StationData &row = Current_row();
+    StationData &row = Block_row(state);
     return Take_text(state, match, "Neighborhood:", row.neighborhood, sizeof row.neighborhood);
 }
 
 Parse_end Rule_url(Metar_parse &state, const Rule_match &match)
 {
-    StationData &row = Current_row();
+    StationData &row = Block_row(state);
     return Take_text(state, match, "URL:", row.url, sizeof row.url);
 }
 
 Parse_end Rule_url_text(Metar_parse &state, const Rule_match &match)
 {
-    StationData &row = Current_row();
+    StationData &row = Block_row(state);
     return Take_text(state, match, "URLText:", row.url_text, sizeof row.url_text);
 }
 
@@ -249,7 +243,7 @@ Parse_end Rule_station_lon(Metar_parse &state, const Rule_match &match)
 {
     if (state.block_dropped)
         return Parse_end::none;
-    StationData &row = Current_row();
+    StationData &row = Block_row(state);
     row.lon = To_float(Read_number(match.rest));
     row.distance_mi = Distance(row.lat, row.lon, Lat, Lon);
     row.distance = Convert_value(Param_distance, row.distance_mi);
@@ -260,21 +254,21 @@ Parse_end Rule_station_lat(Metar_parse &state, const Rule_match &match)
 {
     if (state.block_dropped)
         return Parse_end::none;
-    Current_row().lat = To_float(Read_number(match.rest));
+    Block_row(state).lat = To_float(Read_number(match.rest));
     return Parse_end::none;
 }
 
 Parse_end Rule_temp(Metar_parse &state, const Rule_match &match)
 {
     if (!state.block_dropped)
-        Take_pair(Current_row().temp, Current_row().temp_f, Param_temperature, match.rest);
+        Take_pair(Block_row(state).temp, Block_row(state).temp_f, Param_temperature, match.rest);
     return Parse_end::none;
 }
 
 Parse_end Rule_dewpoint(Metar_parse &state, const Rule_match &match)
 {
     if (!state.block_dropped)
-        Take_pair(Current_row().dewpoint, Current_row().dewpoint_f, Param_temperature,
+        Take_pair(Block_row(state).dewpoint, Block_row(state).dewpoint_f, Param_temperature,
                   match.rest);
     return Parse_end::none;
 }
@@ -282,7 +276,7 @@ Parse_end Rule_dewpoint(Metar_parse &state, const Rule_match &match)
 Parse_end Rule_humidity(Metar_parse &state, const Rule_match &match)
 {
     if (!state.block_dropped)
-        Take_pair(Current_row().humidity, Current_row().humidity_raw, Param_humidity,
+        Take_pair(Block_row(state).humidity, Block_row(state).humidity_raw, Param_humidity,
                   match.rest);
     return Parse_end::none;
 }
@@ -292,8 +286,8 @@ Parse_end Rule_wind_dir(Metar_parse &state, const Rule_match &match)
 {
     if (state.block_dropped)
         return Parse_end::none;
-    StationData &row = Current_row();
-    Take_trimmed_rest(match, std::strlen("WindDir:"), row.wind_dir_text,
+    StationData &row = Block_row(state);
+    Trimmed_rest(match.line, std::strlen("WindDir:"), row.wind_dir_text,
                       sizeof row.wind_dir_text);
     for (const Compass_entry &point : Compass_table) {
         if (std::strcmp(point.text, row.wind_dir_text) == 0) {
@@ -307,7 +301,7 @@ Parse_end Rule_wind_dir(Metar_parse &state, const Rule_match &match)
 Parse_end Rule_wind(Metar_parse &state, const Rule_match &match)
 {
     if (!state.block_dropped)
-        Take_pair(Current_row().wind, Current_row().wind_mph, Param_wind_speed, match.rest);
+        Take_pair(Block_row(state).wind, Block_row(state).wind_mph, Param_wind_speed, match.rest);
     return Parse_end::none;
 }
 
@@ -316,7 +310,7 @@ Parse_end Rule_gust(Metar_parse &state, const Rule_match &match)
 {
     if (state.block_dropped)
         return Parse_end::none;
-    StationData &row = Current_row();
+    StationData &row = Block_row(state);
     Take_pair(row.gust, row.gust_mph, Param_wind_speed, match.rest);
     if (!Has_missing_mark(match.rest) && row.wind > row.gust)
         row.gust = row.wind;
@@ -329,7 +323,7 @@ Parse_end Rule_pressure_in(Metar_parse &state, const Rule_match &match)
 {
     if (state.block_dropped)
         return Parse_end::none;
-    StationData &row = Current_row();
+    StationData &row = Block_row(state);
     // the range holds for the value as stored: 33.9999999 is kept as 34.0, which is out
     float inches = To_float(Read_number(match.rest));
     if (Has_missing_mark(match.rest) || !Plausible_pressure(inches)) {
@@ -347,7 +341,7 @@ Parse_end Rule_pressure(Metar_parse &state, const Rule_match &match)
 {
     if (state.block_dropped)
         return Parse_end::none;
-    StationData &row = Current_row();
+    StationData &row = Block_row(state);
     if (Has_missing_mark(match.rest)) {
         row.pressure = Missing_value;
         row.pressure_in = Missing_value;
@@ -366,7 +360,7 @@ Parse_end Rule_pressure(Metar_parse &state, const Rule_match &match)
 Parse_end Rule_precip_rate(Metar_parse &state, const Rule_match &match)
 {
     if (!state.block_dropped)
-        Take_pair(Current_row().precip_rate, Current_row().precip_rate_in, Param_rain_rate,
+        Take_pair(Block_row(state).precip_rate, Block_row(state).precip_rate_in, Param_rain_rate,
                   match.rest);
     return Parse_end::none;
 }

@@ -1,10 +1,6 @@
 // The unit model: constant tables per unit class and the user's choice per class.
 #include "feeds/feeds.h"
 
-int Conversions[Max_unit_classes];
-int Date_format;
-int Time_format;
-
 const Parameter_entry Param_list[Param_count] = {
     {"None", Unit_none},
     {"Wind Direction", Unit_wind_direction},

@@ -2,9 +2,9 @@
 // panel's record in setup.bin.
 #include "feeds/feeds.h"
 
-#include "app/app.h"
 #include "platform/panelstate.h"
 #include "platform/userint.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 const int Conversions_temp_display[2] = {Conversion_temp_f_button, Conversion_temp_c_button};
@@ -107,7 +107,7 @@ int Close_conversion(int, int, int event, void *, int, int)
     bool celsius = Conversions[Param_list[Param_temperature].unit_class] != 0;
     SetCtrlAttribute(PanelLive, Live_thermometer_display, ATTR_MAX_VALUE, celsius ? 50.0 : 120.0);
     SetCtrlAttribute(PanelLive, Live_thermometer_display, ATTR_MIN_VALUE, celsius ? -45.0 : -50.0);
-    Update_all();
+    Shell.update_all();
     return 0;
 }
 

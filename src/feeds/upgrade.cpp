@@ -3,23 +3,19 @@
 // upgrade.txt, one line: anything, newest version, its download page
 //   skyrell,1.6,http://host/Skyrell/download.html
 #include "feeds/feeds.h"
+#include "feeds/metar_parse.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
 #include "branding/branding.h"
 #include "platform/inet.h"
 #include "platform/shell.h"
 #include "platform/threadpool.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
-
-float Latest;
-char Latest_url[80];
-int PoolUpgrade;
-int Pool_upgrade_id;
 
 void About_menu_callback()
 {
@@ -78,7 +74,7 @@ void Process_upgrade()
     FILE *file = std::fopen(path, "r");
     if (!file)
         return;
-    char line[200];
+    char line[Feed_line_size];
     if (!std::fgets(line, sizeof line, file)) {
         std::fclose(file);
         return;
@@ -136,7 +132,7 @@ int Upgrade_callback(int, int, int event, void *, int, int)
     SetCtrlAttribute(PanelStatus, Status_upgrade_display, ATTR_VISIBLE, 0);
     // only a web address is opened; the program ends either way
     ShellExecuteA(nullptr, "open", Latest_url, nullptr, nullptr, SW_SHOWNORMAL);
-    Quit_program_callback();
+    Shell.quit_program();
     // a discard of handle 0 answers an error code, which must not become the handle
     if (PanelAbout > 0)
         PanelAbout = Discard_loaded_panel(PanelAbout);

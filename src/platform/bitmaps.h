@@ -1,7 +1,7 @@
 // bitmaps: the bitmap handles behind the bitmap and canvas calls of userint, and the
 // toolbox's bitmap file writer.
 //
-// Provides (platform.md sections 1 and 6):
+// Provides:
 //   - GetPanelDisplayBitmap, GetBitmapFromFile, GetBitmapData, DiscardBitmap, CanvasClear,
 //     CanvasDrawBitmap, CanvasGetPixels, DisplayImageFile, SetCtrlBitmap (declared in
 //     userint.h, implemented in userint_bitmap.cpp);

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr long Connect_timeout_ms = 10000;
-constexpr auto Idle_limit = std::chrono::seconds(10);
 constexpr const char *User_agent = "skyrell";
 
 struct Inet_state {
@@ -26,6 +25,7 @@ struct Inet_state {
     std::atomic<bool> aborting{false};
     std::atomic<int> forced_state{-1};      // test seam: -1 asks the system
     std::atomic<int> last_connected{1};     // the last answer given on the UI thread
+    std::atomic<int> idle_limit_ms{Inet_default_idle_limit_ms};
     bool backend_tried = false;             // UI thread only
 };
 
@@ -51,6 +51,7 @@ struct Transfer {
     Clock::time_point last_activity = Clock::now();
     curl_off_t last_dlnow = 0;
     bool idle_expired = false;
+    std::chrono::milliseconds idle_limit{State().idle_limit_ms.load()};   // taken at the start
 };
 
 size_t On_body(char *data, size_t size, size_t count, void *user)
@@ -83,7 +84,7 @@ int On_progress(void *user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t
         transfer->last_dlnow = dlnow;
         transfer->last_activity = Clock::now();
     }
-    if (Clock::now() - transfer->last_activity >= Idle_limit) {
+    if (Clock::now() - transfer->last_activity >= transfer->idle_limit) {
         transfer->idle_expired = true;
         return 1;
     }
@@ -137,7 +138,7 @@ bool Finish_temporary(std::FILE *file)
 std::string Describe_failure(CURLcode code, const Transfer &transfer)
 {
     if (transfer.idle_expired)
-        return "no data for 10 seconds";
+        return "no data for " + std::to_string(transfer.idle_limit.count()) + " ms";
     if (code == CURLE_ABORTED_BY_CALLBACK)
         return "aborted";
     if (transfer.write_failed)
@@ -154,6 +155,13 @@ bool Is_unreserved(unsigned char c)
 }
 
 }  // namespace
+
+void Inet_Set_idle_limit(int milliseconds)
+{
+    State().idle_limit_ms = milliseconds > 0 ? milliseconds : Inet_default_idle_limit_ms;
+}
+
+int Inet_Idle_limit() { return State().idle_limit_ms.load(); }
 
 // ---- the on-line test
 

@@ -1,6 +1,6 @@
 // inet: the on-line test and the one blocking HTTP GET every download job makes.
 //
-// Provides (platform.md section 4):
+// Provides:
 //   - InternetGetConnectedState: non-zero when on line. Backed by QNetworkInformation
 //     reachability; no backend, "unknown", "local" and "site" all count as on line, only
 //     "disconnected" counts as off line (WinINet answered TRUE for any LAN connection too).
@@ -10,8 +10,8 @@
 //
 // Differs from WinINet:
 //   - Agent "skyrell", connect time-out 10 s, and an idle limit instead of send/receive
-//     time-outs: no byte (header or body) for 10 s ends the transfer. A slow but steady
-//     answer is never cut.
+//     time-outs: no byte (header or body) for the idle limit (a setting, 10 s unless set)
+//     ends the transfer. A slow but steady answer is never cut.
 //   - Redirects are followed (http and https only); no content encoding is requested; the
 //     proxy comes from the environment (http_proxy, https_proxy, no_proxy); every request
 //     asks for a fresh copy ("Cache-Control: no-cache", "Pragma: no-cache").
@@ -55,6 +55,12 @@ struct Inet_result {
 // the target is left byte for byte as it was.
 Inet_result Inet_Get_to_file(const std::string &url, const std::string &target_path,
                              const Inet_options &options = {});
+
+// The idle limit: a transfer that receives no byte for this long ends. It is checked about
+// once a second, and a transfer keeps the limit it started with. 0 or less restores the default.
+constexpr int Inet_default_idle_limit_ms = 10000;
+void Inet_Set_idle_limit(int milliseconds);
+int Inet_Idle_limit();
 
 // Abort every running transfer and refuse new ones while on (set at quit).
 void Inet_Set_abort(bool on);

@@ -1,7 +1,7 @@
 // panelstate: saving a panel's control values as a numbered record of a file, and recalling
 // them ("setup.bin").
 //
-// Provides (platform.md section 2): SavePanelState, RecallPanelState.
+// Provides: SavePanelState, RecallPanelState.
 //
 // Differences from the original library:
 //   - the file is our own record format (panelstate_format.h), not the original one; files of

@@ -1,6 +1,6 @@
 // registry: the one registry value the program keeps, mapped onto the desktop's autostart.
 //
-// Provides (platform.md section 6, registry):
+// Provides:
 //   RegReadString, RegWriteString
 //
 // Differences from the original platform:

@@ -1,7 +1,7 @@
 // runtime: the one Qt application of the process, the UI-thread queue that download
 // completions and cross-thread calls go through, and the popup depth that holds them back.
 //
-// Provides (platform.md sections 1 and 3, the parts that are not calls of their own):
+// Provides:
 //   - the QApplication, created on first use (the program's main never sees Qt);
 //   - Runtime_Post_to_ui: run a function on the UI thread inside the next
 //     ProcessSystemEvents that is not inside a popup;

@@ -1,6 +1,6 @@
 // shell: handing a web address to the desktop's browser.
 //
-// Provides (platform.md section 9):
+// Provides:
 //   ShellExecuteA with the "open" verb
 //
 // Differences from the original platform:

@@ -1,6 +1,6 @@
 // sound: playing a .wav file without waiting for it.
 //
-// Provides (platform.md section 9):
+// Provides:
 //   sndPlaySoundA, SND_SYNC, SND_ASYNC, SND_NODEFAULT, SND_NOSTOP
 //
 // Differences from the original platform:

@@ -1,6 +1,6 @@
 // systray: the program's icon in the desktop's notification area and its popup menu.
 //
-// Provides (platform.md section 6, tray):
+// Provides:
 //   InstallSysTrayIcon, RemoveSysTrayIcon, SetTrayIconAttr (image, tooltip),
 //   AttachTrayIconMenu, DetachTrayIconMenu, InsertTrayIconMenuItem,
 //   Set/GetTrayIconMenuAttr (may pop up), Set/GetTrayIconMenuItemAttr (dimmed, checked),

@@ -1,7 +1,7 @@
 // threadpool: thread pools whose functions run on a worker thread and whose completion
 // callback runs afterwards on the UI thread.
 //
-// Provides (platform.md section 3):
+// Provides:
 //   - CmtNewThreadPool, CmtScheduleThreadPoolFunctionAdv, CmtGetThreadPoolFunctionAttribute
 //     (execution status only), CmtDiscardThreadPool, CmtGetCurrentThreadID.
 //

@@ -1,6 +1,6 @@
 // toolbar: a row of icon buttons under a panel's menu bar that run menu-bar items.
 //
-// Provides (platform.md section 7):
+// Provides:
 //   Toolbar_New, Toolbar_InsertItem, Toolbar_Display, Toolbar_Discard
 //
 // Differences from the original platform:

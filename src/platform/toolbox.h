@@ -2,7 +2,7 @@
 // nearest colour, rounding, assertions and lists. The tray and the registry live in their own
 // modules (systray.h, registry.h).
 //
-// Provides (platform.md section 6, the parts that are not the tray, the registry or bitmaps):
+// Provides:
 //   strings    RemoveSurroundingWhiteSpace, StringLowerCase
 //   numbers    FindClosestColorInTable, RoundToNextMultiple
 //   checks     DoAssert

@@ -4,7 +4,7 @@
 // for, and resolves every callback name through the table given here. A name the table does
 // not hold makes LoadPanel fail, like a malformed file does.
 //
-// Provides (platform.md section 1, LoadPanel's resource file):
+// Provides:
 //   Uir_Set_callback_table, Uir_Find_callback; the reader of the file is uir_parse.
 //
 // Differences from the original platform:

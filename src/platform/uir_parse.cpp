@@ -605,6 +605,47 @@ bool Add_constant(std::vector<Header_constant> &list, std::map<std::string, std:
     return false;
 }
 
+// A family is a set of control constants that differ only in one number, as
+// Live_fav1_title_display .. Live_fav8_title_display: the code indexes it by that number, so
+// it is written as an array named without the number, entry 0 unused when the family starts
+// at 1. Only families numbered without a gap from 0 or 1 and with two members or more count.
+struct Family {
+    std::map<int, int> values;    // member number -> control number
+};
+
+std::string Family_text(const std::vector<Header_constant> &controls,
+                        const std::map<std::string, std::string> &taken)
+{
+    std::map<std::string, Family> families;
+    for (const Header_constant &constant : controls) {
+        const std::string &name = constant.name;
+        std::size_t start = name.find_first_of("0123456789");
+        if (start == std::string::npos || start == 0) continue;
+        std::size_t end = name.find_first_not_of("0123456789", start);
+        if (end == std::string::npos) end = name.size();
+        if (name.find_first_of("0123456789", end) != std::string::npos) continue;
+        if (end - start > 3) continue;
+        int number = std::stoi(name.substr(start, end - start));
+        std::string family_name = name.substr(0, start) + name.substr(end);
+        if (family_name.find("__") != std::string::npos) continue;
+        families[family_name].values[number] = constant.value;
+    }
+    std::string text;
+    for (const auto &[name, family] : families) {
+        if (family.values.size() < 2 || taken.count(name)) continue;
+        int first = family.values.begin()->first;
+        int last = family.values.rbegin()->first;
+        if (first > 1 || last - first + 1 != static_cast<int>(family.values.size())) continue;
+        text += "inline constexpr int " + name + "[" + std::to_string(last + 1) + "] = {";
+        for (int i = 0; i <= last; i++) {
+            auto found = family.values.find(i);
+            text += (i ? ", " : "") + std::to_string(found == family.values.end() ? 0 : found->second);
+        }
+        text += "};\n";
+    }
+    return text;
+}
+
 }  // namespace
 
 Uir_file Uir_Parse(const std::string &text)
@@ -700,5 +741,8 @@ bool Uir_Generate_header(const Uir_file &file, std::string &out, std::string &er
     section("panels: the numbers LoadPanel takes", panels);
     section("controls: numbers on their panels", controls);
     section("menu-bar items", items);
+    const std::string families = Family_text(controls, section_of);
+    if (!families.empty())
+        out += "\n// control families, indexed by their number\n" + families;
     return true;
 }

@@ -1,6 +1,6 @@
 // userint: the user-interface library the program is written against, on Qt 6 Widgets.
 //
-// Provides (platform.md section 1):
+// Provides:
 //   panels        LoadPanel, NewPanel, DisplayPanel, HidePanel, DiscardPanel,
 //                 Get/SetPanelAttribute, GetPanelMenuBar
 //   controls      NewCtrl, Get/SetCtrlVal, Get/SetCtrlAttribute, Get/SetCtrlIndex,

@@ -385,7 +385,7 @@ int With_ctrl(int panel, int control, Call &&call)
     });
 }
 
-void Copy_text(char *target, std::size_t size, const std::string &text)
+void Copy_field(char *target, std::size_t size, const std::string &text)
 {
     if (size == 0)
         return;
@@ -701,7 +701,7 @@ int GetCtrlValSize(int panel, int control, char *value, std::size_t size)
             return result;
         if (!value)
             return UIE_invalid_value;
-        Copy_text(value, size, read.Format());
+        Copy_field(value, size, read.Format());
         return UIE_no_error;
     });
 }

@@ -1,6 +1,6 @@
 // utility: folders, files, date and time, pauses and starting programs.
 //
-// Provides (platform.md section 5):
+// Provides:
 //   folders    GetDir, GetProjectDir, MakeDir, Utility_Data_dir
 //   files      FileExists, CVI_CopyFile, CVI_DeleteFile, CVI_GetFileSize
 //   clock      GetSystemDate, CVI_GetSystemTime, Utility_Now, and the seam Utility_Set_clock

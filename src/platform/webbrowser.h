@@ -1,6 +1,6 @@
 // webbrowser: the web panes, embedded in the placeholder of a "browser" control.
 //
-// Provides (platform.md section 8):
+// Provides:
 //   GetObjHandleFromActiveXCtrl, INET_IWebBrowser2SetFullScreen, INET_IWebBrowser2SetResizable,
 //   INET_IWebBrowser2SetTop, INET_IWebBrowser2SetLeft, INET_IWebBrowser2Navigate,
 //   INET_IWebBrowser2Refresh, INET_DWebBrwsrEvnts2RegOnProgressChange, CA_DefaultValueVariant

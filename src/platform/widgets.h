@@ -1,6 +1,6 @@
 // widgets: the painted controls Qt has no widget for, and the canvas.
 //
-// Provides the control kinds of platform.md section 1 that Qt lacks: an LED, a thermometer,
+// Provides the control kinds of the user-interface library that Qt lacks: an LED, a thermometer,
 // a gauge and a dial with a needle (one class, two looks), a picture that shows an image file
 // and keeps its old image when a file cannot be loaded, and a canvas holding an image that
 // bitmaps are drawn into and pixels read back from. Colours are 0x00RRGGBB ints.

@@ -135,6 +135,11 @@ protected:
     void SetUp() override
     {
         setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
+        Reset_shared_state();
+        Reset_app_state();
+        Reset_feeds_state();
+        Reset_alerts_state();
+        Reset_branding_state();
         snprintf(Data_dir, sizeof Data_dir, "%s", home.path().c_str());
         snprintf(Directory_data, sizeof Directory_data, "%.200s/data", Data_dir);
         snprintf(Directory_csv, sizeof Directory_csv, "%.200s/csv", Data_dir);
@@ -150,23 +155,14 @@ protected:
 
         Schedule = Recording_schedule_calls;
         Calls().clear();
-        Reset_timer_schedule();
         Finish_downloads();
         Sponsor_update_flag = 1;
-        New_location_flag = 0;
-        Search_location_flag = 0;
-        PanelList = 0;
         Update_timer = 10;
-        Tray_available = 1;
-        Tray_flag = 0;
-        Quit = 0;
         Inet_Test_set_connected_state(1);
         Utility_Set_clock(Local_time(15, 12, 0));
 
         ConstructToolbar();
         Show_main_window_parts();
-        Menu = View_live;
-        Menu_last = -1;
         Menu_callback();
         Set_favourites(0);
         Calls().clear();
@@ -177,14 +173,14 @@ protected:
     void TearDown() override
     {
         Testseam_Answer_popups(false);
-        Schedule = Real_schedule_calls;
         Utility_Set_clock(std::nullopt);
         Inet_Test_set_connected_state(-1);
         const int loaded[] = {PanelBalloon, PanelProgram, PanelIcon, PanelIconselect, PanelMenu};
         for (int panel : loaded)
             if (panel > 0)
                 DiscardPanel(panel);
-        PanelBalloon = PanelProgram = PanelIcon = PanelIconselect = PanelMenu = 0;
         ProcessSystemEvents();
+        Reset_shared_state();
+        Reset_app_state();
     }
 };

@@ -189,6 +189,9 @@ TEST(Menu_resource, generated_numbers_match_the_file)
 {
     std::string header, error;
     ASSERT_TRUE(Uir_Generate_header(Resource(), header, error)) << error;
+    // the header this test was compiled with is the one the resource gives today
+    EXPECT_EQ(header, Read_file(Build_dir() / "generated" / "ui" / "menu_numbers.h"));
+    static_assert(Live_fav_title_display[1] == 38 && Live_fav_data_display[8] == 23);
     static_assert(Uir_panel_about == 1 && Uir_panel_menu == 15 && Uir_panel_webmap == 23);
     static_assert(Uir_panel_iconselect == 10 && Uir_panel_brandicon == 6);
     static_assert(Menu_location_item == 7 && Menu_refresh_item == 12);

@@ -94,7 +94,7 @@ TEST_F(Start_up_files, the_brand_defaults_are_formed_from_the_hosts_and_touch_no
     snprintf(Feed_server, sizeof Feed_server, "%s", "http://feed.example");
     snprintf(Maker_store_server, sizeof Maker_store_server, "%s", "http://store.example");
     snprintf(Maker_home_server, sizeof Maker_home_server, "%s", "http://home.example");
-    memset(&BrandData, 0, sizeof BrandData);
+    Reset_branding_state();
     BrandData.text_color = 0x123456;
     snprintf(BrandData.linkicon_page, sizeof BrandData.linkicon_page, "%s", "http://icon");
     snprintf(BrandData.file_version, sizeof BrandData.file_version, "%s", "7");

@@ -2,10 +2,10 @@
 // clock format and writes its six controls.
 #include "astro/astro.h"
 
-#include "app/app.h"
 #include "feeds/feeds.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 #include "test_support.h"
 #include "ui/callback_table.h"
 #include "ui/menu_numbers.h"

@@ -36,7 +36,7 @@ protected:
         SET_TEXT(Directory_data, data_.path().string());
         Reset_branding_state();
         Initialize_brand_links();
-        City[0] = State[0] = International[0] = '\0';
+        Reset_feeds_state();
         Install_callback_table();
         PanelMenu = LoadPanel(0, "menu.uir", Uir_panel_menu);
         ASSERT_GT(PanelMenu, 0);

@@ -8,12 +8,12 @@
 #include <chrono>
 #include <thread>
 
-#include "app/app.h"
 #include "feeds/feeds.h"
 #include "platform/inet.h"
 #include "platform/threadpool.h"
 #include "platform/userint.h"
 #include "sample_service.h"
+#include "shared/shared_state.h"
 #include "ui/callback_table.h"
 #include "ui/menu_numbers.h"
 
@@ -45,14 +45,9 @@ protected:
         Inet_Test_set_connected_state(0);
         std::snprintf(Feed_server, sizeof Feed_server, "%s", service_->base_url().c_str());
         std::snprintf(Sponsor_code, sizeof Sponsor_code, "velidor\n");
-        Metar_str[0] = Search_location[0] = '\0';
-        New_location_flag = 0;
-        Metar_err = 0;
         Home_flag = 1;
-        for (int i = 1; i <= Max_favorites; i++) {
+        for (int i = 1; i <= Max_favorites; i++)
             Drop_favourite_slot(i);
-            Fav_title[i][0] = Fav_url[i][0] = '\0';
-        }
         Install_callback_table();
         PanelLive = LoadPanel(0, "menu.uir", Uir_panel_live);
         PanelStatus = LoadPanel(0, "menu.uir", Uir_panel_status);

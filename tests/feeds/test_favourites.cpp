@@ -2,6 +2,7 @@
 // downloads over the sample service, a job that follows its favourite when the list shifts,
 // the display line of a favourite's feed, and picking a favourite as the current location.
 #include "feeds_ui_fixture.h"
+#include "app/app.h"
 
 #include "platform/testseam.h"
 
@@ -222,16 +223,56 @@ TEST_F(Favourites_test, feed_values_make_the_display_line)
     }
 }
 
-TEST_F(Favourites_test, airport_favourite_takes_its_own_block_others_the_last)
+// The favourite's own feed and the main feed's hand-over find the same station from the
+// same address: either key, an encoded identifier, or no station at all (the last block).
+TEST_F(Favourites_test, favourite_and_hand_over_find_the_station_the_address_names)
 {
-    const char *feed = "Station:KSFO\nTempF:61\nStation:KSFOX\nTempF:99\nStationID:KCA1\nTempF:70\n";
-    Write_file(data_.path() / "fav1.txt", feed);
-    std::snprintf(Fav_url[1], sizeof Fav_url[1], "%s", Url("/auto/velidor/94107?METAR=1&STATION=KSFO").c_str());
+    const char *blocks = "Station:KSFO\nTempF:61\nStation:KSFOX\nTempF:99\n"
+                         "StationID:KCA1\nTempF:70\nStationID:KCA2\nTempF:80\n";
+    struct Case {
+        const char *query;
+        float temp_f;           // of the block the favourite takes
+        bool handed_over;       // the main feed finds the station in its table
+    } cases[] = {
+        {"?METAR=1&STATION=KSFO", 61.0f, true},
+        {"?PWS=1&PWSSTATION=KCA1", 70.0f, true},
+        {"?PWS=1&PWSSTATION=K%43A1", 70.0f, true},
+        {"?METAR=1&STATION=%4B%53%46%4F&x=1", 61.0f, true},
+        {"?METAR=1", 80.0f, false},
+        {"?METAR=1&XSTATION=KSFO", 80.0f, false},
+    };
+    Write_file(data_.path() / "fav1.txt", blocks);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.query);
+        std::snprintf(Fav_url[1], sizeof Fav_url[1], "%s",
+                      Url(std::string("/auto/velidor/94107") + c.query).c_str());
+        FavData[1] = StationData{};
+        Process_fav_data(1);
+        EXPECT_FLOAT_EQ(FavData[1].temp_f, c.temp_f);
+
+        Fav_callback_flag = 1;
+        Parse_feed(std::string("City:X\nState:CA\nRADREGION:sw\nMETAR:\n") + blocks);
+        EXPECT_EQ(Fav_callback_flag == 0, c.handed_over);
+        Fav_callback_flag = 0;
+    }
+}
+
+// "N/A" makes both halves of a favourite's pair missing, as in the main feed's rows.
+TEST_F(Favourites_test, missing_wind_or_gust_is_missing_in_both_halves)
+{
+    std::snprintf(Fav_url[1], sizeof Fav_url[1], "%s", Url("/auto/velidor/94107?PWS=1&PWSSTATION=X").c_str());
+    Write_file(data_.path() / "fav1.txt", "StationID:X\nTempF:50\nWindMPH:5\nWindGustMPH:N/A\n");
     Process_fav_data(1);
-    EXPECT_FLOAT_EQ(FavData[1].temp_f, 61.0f);
-    std::snprintf(Fav_url[1], sizeof Fav_url[1], "%s", Url("/auto/velidor/94107?PWS=1&PWSSTATION=KCA1").c_str());
+    EXPECT_EQ(FavData[1].gust, Missing_value);
+    EXPECT_EQ(FavData[1].gust_mph, Missing_value);
+    EXPECT_EQ(FavData[1].wind_mph, 5.0f);
+
+    FavData[1] = StationData{};
+    Write_file(data_.path() / "fav1.txt", "StationID:X\nTempF:50\nWind:N/A\nWindGustMPH:7\n");
     Process_fav_data(1);
-    EXPECT_FLOAT_EQ(FavData[1].temp_f, 70.0f);
+    EXPECT_EQ(FavData[1].wind, Missing_value);
+    EXPECT_EQ(FavData[1].wind_mph, Missing_value);
+    EXPECT_EQ(FavData[1].gust_mph, 7.0f);
 }
 
 TEST_F(Favourites_test, picking_a_favourite_makes_its_location_current)

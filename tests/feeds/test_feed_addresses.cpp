@@ -1,6 +1,6 @@
 // The feed addresses the current location gives: the main feed's rules in their order, the
-// favourite station's table, the encoding of every value, and addresses longer than the old
-// 260-character limit.
+// favourite station's table, the encoding of every value, addresses longer than the old
+// 260-character limit, and a favourite's address read back into what formed it.
 #include "feeds_fixture.h"
 
 #include <string>
@@ -124,6 +124,63 @@ TEST_F(Feed_address_test, favourite_address_by_location_and_station_kind)
         EXPECT_EQ(address, std::string(Server) + c.address);
         EXPECT_EQ(length, static_cast<int>(std::strlen(address)));
     }
+}
+
+TEST_F(Feed_address_test, search_address_encodes_the_typed_text)
+{
+    char address[Feed_address_size];
+    EXPECT_GT(Form_search_address("Saint+Louis,MO & co=1 %", address, sizeof address), 0);
+    EXPECT_EQ(std::string(address),
+              std::string(Server) + "/cgi-bin/locate/search?brand=velidor&query=Saint+Louis%2CMO%20%26%20co%3D1%20%25");
+    EXPECT_LT(Form_search_address("x", address, 10), 0);
+}
+
+// Whatever a favourite's address was formed from comes back out of it: the location of each
+// form and the station, with blanks, '&', '=', '%', '/' and letters beyond ASCII.
+TEST_F(Feed_address_test, favourite_address_reads_back_what_formed_it)
+{
+    struct Case {
+        const char *why;
+        Location at;
+        const char *id;
+        int form;
+        const char *city_back;      // the city with '_' for its blanks
+        const char *station_back;   // "" for the international airport form, which names none
+    } cases[] = {
+        {"zip, airport", {"", "", "85048", "", ""}, "KPHX", Location_zip, "", "KPHX"},
+        {"zip with blanks and signs", {"", "", "8 & 5=%", "", ""}, "K&=%", Location_zip, "", "K&=%"},
+        {"city and state", {"San Francisco", "CA", "", "", ""}, "KCASANFR58", Location_city,
+         "San_Francisco", "KCASANFR58"},
+        {"city and state beyond ASCII", {"S\u00e3o Paulo/Centro", "S\u00c3", "", "", ""},
+         "K S\u00e3o&x=1%", Location_city, "S\u00e3o_Paulo/Centro", "K S\u00e3o&x=1%"},
+        {"city ending in .html", {"a.html", "ST", "", "", ""}, "KABC", Location_city, "a.html", "KABC"},
+        {"international, airport", {"", "", "", "03772", ""}, "EGLL", Location_international, "", ""},
+        {"international, personal", {"", "", "", "0 3&=%\u00e9", ""}, "I LONDON&1", Location_international,
+         "", "I LONDON&1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        Set_location(c.at);
+        char address[Feed_address_size];
+        ASSERT_GT(Form_favourite_address(c.id, address, sizeof address), 0);
+        Favourite_location back;
+        EXPECT_EQ(Read_favourite_location(address, back), c.form) << address;
+        EXPECT_STREQ(back.zip, c.form == Location_zip ? c.at.zip : "");
+        EXPECT_STREQ(back.state, c.form == Location_city ? c.at.state : "");
+        EXPECT_STREQ(back.city, c.city_back);
+        EXPECT_STREQ(back.international, c.form == Location_international ? c.at.international : "");
+        char station[Feed_address_size];
+        Station_of_address(address, station, sizeof station);
+        EXPECT_STREQ(station, c.station_back);
+    }
+}
+
+TEST_F(Feed_address_test, addresses_without_a_location_read_as_none)
+{
+    Favourite_location back;
+    for (const char *address : {"", "http://x/other/94107",
+                                "http://x/auto/velidor/global/stations/.html"})
+        EXPECT_EQ(Read_favourite_location(address, back), Location_none) << address;
 }
 
 }  // namespace

@@ -246,6 +246,30 @@ TEST_F(Metar_rules_test, forecast_days_and_their_limits)
     EXPECT_STREQ(Flo[1], "");
 }
 
+// A number too long for its text field is no value, never a shorter number cut from it.
+TEST_F(Metar_rules_test, number_too_long_for_its_field_shows_as_missing)
+{
+    struct Case {
+        const char *line;
+        const char *(*field)();
+        const char *shown;
+    } cases[] = {
+        {"High:1e38\n", [] { return (const char *)Fhi[1]; }, "---"},
+        {"Low:-99999999999999999999\n", [] { return (const char *)Flo[1]; }, "---"},
+        {"Low:-1234\n", [] { return (const char *)Flo[1]; }, "-1234"},
+        {"MonthToDatePrecip:12345678901234567890123\n",
+         [] { return (const char *)ClimateData.month_to_date_precip; }, "---"},
+        {"YearToDatePrecip:12345.5\n",
+         [] { return (const char *)ClimateData.year_to_date_precip; }, "12345.50"},
+    };
+    for (const Case &c : cases) {
+        Metar_parse state = Body_state();
+        Apply_metar_rules(state, "DayFull:Monday\n");
+        Apply_metar_rules(state, c.line);
+        EXPECT_STREQ(c.field(), c.shown) << c.line;
+    }
+}
+
 // ---- station blocks
 
 struct Block_case {

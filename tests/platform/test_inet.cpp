@@ -140,9 +140,12 @@ TEST(Inet, refused_connection_leaves_previous_file_and_no_response)
     EXPECT_EQ(Read_file(target), Previous);
 }
 
-// The one slow case: a server that never answers ends the transfer at the 10 s idle limit.
+// A server that never answers ends the transfer at the idle limit, here a short one; the
+// limit is 10 s unless set.
 TEST(Inet, silent_server_ends_at_idle_limit)
 {
+    EXPECT_EQ(Inet_Idle_limit(), 10000);
+    Inet_Set_idle_limit(1500);
     Sample_service service;
     ASSERT_TRUE(service.running());
     Temp_dir folder;
@@ -154,8 +157,12 @@ TEST(Inet, silent_server_ends_at_idle_limit)
     Inet_result result = Inet_Get_to_file(service.url(Feed_path), target);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    EXPECT_GE(seconds, 9.5);
-    EXPECT_LT(seconds, 13.0);
+    Inet_Set_idle_limit(0);
+    EXPECT_EQ(Inet_Idle_limit(), 10000);
+
+    EXPECT_GE(seconds, 1.4);
+    EXPECT_LT(seconds, 4.5);
+    EXPECT_NE(result.error.find("no data for 1500 ms"), std::string::npos) << result.error;
     EXPECT_FALSE(result.response_arrived);
     EXPECT_FALSE(result.file_replaced);
     EXPECT_EQ(Read_file(target), Previous);

@@ -284,6 +284,28 @@ TEST(Uir_generate, shared_constant_is_written_once_when_numbers_agree)
     EXPECT_EQ(header.find("Browser_display", first + 1), std::string::npos);
 }
 
+TEST(Uir_generate, numbered_controls_also_form_an_array_by_their_number)
+{
+    Uir_file file = Uir_Parse("panel 1 PanelA\n"
+                              "control 9 Slot1_text string\nend\ncontrol 7 Slot2_text string\nend\n"
+                              "control 5 Slot3_text string\nend\n"
+                              "control 4 Row0_cell string\nend\ncontrol 3 Row1_cell string\nend\n"
+                              "control 2 Gap1_box string\nend\ncontrol 1 Gap3_box string\nend\n"
+                              "control 11 Lone1_box string\nend\n"
+                              "end\n");
+    ASSERT_TRUE(file.ok) << file.error;
+    std::string header, error;
+    ASSERT_TRUE(Uir_Generate_header(file, header, error)) << error;
+    EXPECT_NE(header.find("constexpr int Slot1_text = 9;"), std::string::npos);
+    // from 1: entry 0 is unused
+    EXPECT_NE(header.find("inline constexpr int Slot_text[4] = {0, 9, 7, 5};"), std::string::npos)
+        << header;
+    EXPECT_NE(header.find("inline constexpr int Row_cell[2] = {4, 3};"), std::string::npos);
+    // a gap or a single member is no family
+    EXPECT_EQ(header.find("Gap_box["), std::string::npos);
+    EXPECT_EQ(header.find("Lone_box["), std::string::npos);
+}
+
 TEST(Uir_generate, refuses_one_name_for_two_numbers)
 {
     struct Conflict {

@@ -1,0 +1,89 @@
+// The state every subsystem reads, its start-up values and the helpers that go with it.
+#include "shared/shared_state.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "platform/userint.h"
+
+char Data_dir[260];
+char Directory_data[260];
+char Directory_csv[260];
+char Directory_name[260];
+
+char Feed_server[200];
+char Map_server[200];
+char Radar_server[200];
+char Icon_server[200];
+char Maker_store_server[200];
+char Maker_home_server[200];
+char Street_map_server[200];
+char Csv_help_page[260];
+
+int Quit = 0;
+char Sponsor_code[80];
+char Branding_icon[300];
+int First_time_err;
+double Version;
+int Home_flag;
+int Tray_available = 1;
+int No_fav;
+int Refresh_icon_flag;
+
+int Month, Day, Yyyy, Hour, Minute, Second;
+
+int Menu = View_live;
+int Menu_last = -1;
+int MenuHandle;
+
+int TrayIconHandle2;
+int VisibleState;
+int Tray_flag;
+
+int PanelAbout, PanelAlarm, PanelAlert, PanelBalloon, PanelBanner, PanelBrandicon;
+int PanelConversion, PanelCsv, PanelIcon, PanelIconselect, PanelList, PanelLive;
+int PanelLogo, PanelMaps, PanelMenu, PanelNet, PanelProgram, PanelRadar, PanelRlogo;
+int PanelSettings, PanelStatus, PanelWarning, PanelWebmap;
+
+void Reset_shared_state()
+{
+    for (char *text : {Data_dir, Directory_data, Directory_csv, Directory_name, Csv_help_page})
+        text[0] = '\0';
+    for (char *host : {Feed_server, Map_server, Radar_server, Icon_server, Maker_store_server,
+                       Maker_home_server, Street_map_server})
+        host[0] = '\0';
+    Quit = 0;
+    Sponsor_code[0] = '\0';
+    Branding_icon[0] = '\0';
+    First_time_err = 0;
+    Version = 0;
+    Home_flag = 0;
+    Tray_available = 1;
+    No_fav = 0;
+    Refresh_icon_flag = 0;
+    Month = Day = Yyyy = Hour = Minute = Second = 0;
+    Menu = View_live;
+    Menu_last = -1;
+    MenuHandle = 0;
+    TrayIconHandle2 = 0;
+    VisibleState = 0;
+    Tray_flag = 0;
+    for (int *panel : {&PanelAbout, &PanelAlarm, &PanelAlert, &PanelBalloon, &PanelBanner,
+                       &PanelBrandicon, &PanelConversion, &PanelCsv, &PanelIcon,
+                       &PanelIconselect, &PanelList, &PanelLive, &PanelLogo, &PanelMaps,
+                       &PanelMenu, &PanelNet, &PanelProgram, &PanelRadar, &PanelRlogo,
+                       &PanelSettings, &PanelStatus, &PanelWarning, &PanelWebmap})
+        *panel = 0;
+}
+
+int Discard_loaded_panel(int panel)
+{
+    if (panel > 0)
+        DiscardPanel(panel);
+    return 0;
+}
+
+void Setup_path(char *path)
+{
+    snprintf(path, 300, "%s/%s", Directory_data, "setup.bin");
+}

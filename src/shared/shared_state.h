@@ -1,0 +1,98 @@
+// State that every subsystem reads: the folders, the host settings, the run flags, the clock,
+// the current view, the panel handles and the records of setup.bin. The application shell
+// writes it unless a comment says otherwise. This header includes no subsystem, so every
+// subsystem can include it without depending on the shell.
+//
+// A subsystem calls up into the shell only through the entries of `Shell`.
+#pragma once
+
+#include "ui/menu_numbers.h"
+
+// ---- folders (written once at start-up by main)
+extern char Data_dir[260];          // the user's folder: $SKYRELL_HOME, else the XDG data folder
+extern char Directory_data[260];    // Data_dir/data: setup.bin and every downloaded file
+extern char Directory_csv[260];     // Data_dir/csv: default folder of the CSV file
+extern char Directory_name[260];    // the program folder: menu.uir, data, icons, sounds
+
+// ---- host settings (scheme and host, no trailing slash; read at start-up from hosts.ini)
+extern char Feed_server[200];         // feeds, search, brand file, service pages
+extern char Map_server[200];          // map images, national radar, severe and tropical maps
+extern char Radar_server[200];        // station radar
+extern char Icon_server[200];         // regional radar
+extern char Maker_store_server[200];  // maker's store pages
+extern char Maker_home_server[200];   // maker's home pages
+extern char Street_map_server[200];   // outside street-map site for a station's position
+extern char Csv_help_page[260];       // the CSV format help page
+
+// ---- run state
+extern int Quit;                    // 1 ends the polling loop
+extern char Sponsor_code[80];       // last line of data/sponsor.dat as read, line end included
+extern char Branding_icon[300];     // first tray-icon image
+extern int First_time_err;          // what the location settings recall answered at start-up
+extern double Version;              // running version, from the About panel
+extern int Home_flag;               // set at start-up; the location code owns its meaning
+extern int Tray_available;          // 1 when the desktop has a notification area
+extern int No_fav;                  // items of the favourites list (home entry included); favourites
+extern int Refresh_icon_flag;       // 1: redraw every condition icon on the next update
+
+// ---- clock, read at start-up and on every timer tick that is acted on
+extern int Month, Day, Yyyy;        // 1-12, 1-31, four digits
+extern int Hour, Minute, Second;    // 24-hour clock
+
+// ---- views: the current view is the number of its menu-bar item
+constexpr int View_live = Menu_view_live_item;
+constexpr int View_net = Menu_view_net_item;
+constexpr int View_maps = Menu_view_maps_item;
+constexpr int View_radar = Menu_view_radar_item;
+constexpr int View_warning = Menu_view_warning_item;
+constexpr int View_alert = Menu_view_alert_item;
+constexpr int View_alarm = Menu_view_alarm_item;
+extern int Menu;                    // the current view
+extern int Menu_last;               // the view laid out last; -1 forces the next layout
+extern int MenuHandle;              // menu bar of PanelMenu
+
+// ---- tray
+extern int TrayIconHandle2;         // the tray icon; 0 before it is installed
+extern int VisibleState;            // main window visibility, read before each use
+extern int Tray_flag;               // 1: the tray icon alternates with the alert icon;
+                                    // advisories and alarms set it, the tray's click clears it
+
+// ---- panel handles; 0 while the panel is not loaded
+extern int PanelAbout, PanelAlarm, PanelAlert, PanelBalloon, PanelBanner, PanelBrandicon;
+extern int PanelConversion, PanelCsv, PanelIcon, PanelIconselect, PanelList, PanelLive;
+extern int PanelLogo, PanelMaps, PanelMenu, PanelNet, PanelProgram, PanelRadar, PanelRlogo;
+extern int PanelSettings, PanelStatus, PanelWarning, PanelWebmap;
+
+// Discards a panel if it is loaded and answers 0, the handle of a panel that is not loaded:
+// `PanelX = Discard_loaded_panel(PanelX)` leaves 0 also when the panel never loaded, where
+// DiscardPanel's error code would leave a negative handle that reads as "open" (PanelList).
+int Discard_loaded_panel(int panel);
+
+// ---- settings records of setup.bin
+constexpr int Setup_settings = 1;
+constexpr int Setup_conversion = 2;
+constexpr int Setup_menu = 3;
+constexpr int Setup_radar = 5;
+constexpr int Setup_live = 6;
+constexpr int Setup_alert = 8;
+constexpr int Setup_warning = 9;
+constexpr int Setup_alarm = 11;
+constexpr int Setup_program = 13;
+constexpr int Setup_csv = 14;
+constexpr int Setup_balloon = 16;
+constexpr int Setup_icon = 17;
+constexpr int Setup_maps = 18;
+void Setup_path(char *path);        // Directory_data/setup.bin; path holds 300 characters
+
+// ---- the shell's entries for the subsystems. The shell points them at its own functions;
+// a test may point one at a recorder and put it back afterwards.
+struct Shell_entries {
+    void (*update_all)();           // a full update of every feed of the current location
+    void (*save_live_panel)();      // writes the live panel's record (favourites list)
+    void (*quit_program)();         // ends the run as the menu's Exit does
+};
+extern Shell_entries Shell;
+
+// Every global of this header back to its value at start-up (before main fills it in);
+// panel handles become 0, so discard loaded panels first.
+void Reset_shared_state();
