@@ -144,6 +144,15 @@ void Sample_service::serve(const std::string &path, const std::string &body, int
             body, true);
 }
 
+void Sample_service::serve_large(const std::string &path, long long bytes, bool chunked,
+                                 const std::string &query)
+{
+    control("/__control/fault?path=" + Escape(path) +
+                "&mode=" + (chunked ? "large_chunked" : "large") + "&query=" + Escape(query) +
+                "&bytes=" + std::to_string(bytes),
+            "", true);
+}
+
 void Sample_service::reset() { control("/__control/reset", "", true); }
 
 std::vector<Service_request> Sample_service::requests()

@@ -7,7 +7,8 @@
 //   service.requests()  ->  what the service was asked, in order
 //
 // Faults (see tools/sample-service/README.md): stall_headers, stall_body, cut_body, trickle,
-// status404, status500, redirect, empty; serve() answers an address with a given body.
+// status404, status500, status503, redirect, empty, close; serve() answers an address with a
+// given body, serve_large() with a body of a given size.
 #pragma once
 
 #include <string>
@@ -44,6 +45,9 @@ public:
     // Answer the address with this body and status instead of its data file.
     void serve(const std::string &path, const std::string &body, int status = 200,
                const std::string &query = {}, const std::string &content_type = {});
+    // Answer with a 200 body of this many bytes, its length announced or (chunked) not.
+    void serve_large(const std::string &path, long long bytes, bool chunked = false,
+                     const std::string &query = {});
     void reset();                                     // faults and recorded requests cleared
     std::vector<Service_request> requests();
 

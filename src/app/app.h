@@ -24,6 +24,10 @@ constexpr int Tray_menu_item_event = 1012;
 // ---- start-up and the main window
 int Skyrell_main();                 // the whole run; main() returns its result
 void Read_host_settings();          // hosts.ini of the program folder, or $SKYRELL_HOSTS
+bool Check_data_folders();          // false (after saying why) when they cannot be written
+bool Claim_data_folder();           // false when a copy already runs on it (it was told)
+void Remove_stale_downloads();      // leftovers of a killed run in Directory_data
+void Recover_damaged_settings();    // a damaged setup.bin set aside, its backup put back
 void Read_sponsor_code();
 void Load_child_panels();           // the main window's view panels and the tray-icon panels
 void Load_web_pane_panels();        // the four web-pane panels, their panes set up

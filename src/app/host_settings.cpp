@@ -1,39 +1,45 @@
 // Host settings: where the service, the maps and the maker's pages live. Read at start-up
 // from data/hosts.ini in the program folder, or from the file named by $SKYRELL_HOSTS.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/app.h"
 #include "platform/toolbox.h"
+#include "platform/userint.h"
 
 struct Host_setting {
     const char *name;
     char *value;
     size_t size;
+    const char *built_in;       // used when no file gives a value: the bundled sample service
 };
 
+#define SAMPLE_SERVICE "http://127.0.0.1:8765"
 static const Host_setting Host_settings[] = {
-    {"Feed_server", Feed_server, sizeof Feed_server},
-    {"Map_server", Map_server, sizeof Map_server},
-    {"Radar_server", Radar_server, sizeof Radar_server},
-    {"Icon_server", Icon_server, sizeof Icon_server},
-    {"Maker_store_server", Maker_store_server, sizeof Maker_store_server},
-    {"Maker_home_server", Maker_home_server, sizeof Maker_home_server},
-    {"Street_map_server", Street_map_server, sizeof Street_map_server},
-    {"Csv_help_page", Csv_help_page, sizeof Csv_help_page},
+    {"Feed_server", Feed_server, sizeof Feed_server, SAMPLE_SERVICE},
+    {"Map_server", Map_server, sizeof Map_server, SAMPLE_SERVICE},
+    {"Radar_server", Radar_server, sizeof Radar_server, SAMPLE_SERVICE},
+    {"Icon_server", Icon_server, sizeof Icon_server, SAMPLE_SERVICE},
+    {"Maker_store_server", Maker_store_server, sizeof Maker_store_server, SAMPLE_SERVICE},
+    {"Maker_home_server", Maker_home_server, sizeof Maker_home_server, SAMPLE_SERVICE},
+    {"Street_map_server", Street_map_server, sizeof Street_map_server, SAMPLE_SERVICE},
+    {"Csv_help_page", Csv_help_page, sizeof Csv_help_page,
+     SAMPLE_SERVICE "/help/csv_format.html"},
 };
+#undef SAMPLE_SERVICE
 
 // One "Name=value" line; comments start with '#' or ';'. A trailing '/' is dropped,
-// since every address adds its own path after the host.
-static void Apply_host_line(char *line)
+// since every address adds its own path after the host. True when it set Feed_server.
+static bool Apply_host_line(char *line)
 {
     RemoveSurroundingWhiteSpace(line);
     if (line[0] == '#' || line[0] == ';')
-        return;
+        return false;
     char *equals = strchr(line, '=');
     if (equals == nullptr)
-        return;
+        return false;
     *equals = '\0';
     char *value = equals + 1;
     RemoveSurroundingWhiteSpace(line);
@@ -44,6 +50,31 @@ static void Apply_host_line(char *line)
     for (const Host_setting &setting : Host_settings)
         if (strcmp(line, setting.name) == 0)
             snprintf(setting.value, setting.size, "%s", value);
+    return strcmp(line, "Feed_server") == 0 && value[0] != '\0';
+}
+
+// Settings that no file has given take their built-in values.
+static void Apply_built_in_hosts()
+{
+    for (const Host_setting &setting : Host_settings)
+        if (setting.value[0] == '\0')
+            snprintf(setting.value, setting.size, "%s", setting.built_in);
+}
+
+// Without a feed server no request could ever be sent, and nothing would say why: the user
+// is told once which file and which key, and the program goes on with the built-in hosts.
+static void Report_missing_feed_server(const char *path, const char *reason)
+{
+    char text[700];
+    if (reason != nullptr)
+        snprintf(text, sizeof text,
+                 "The host settings file %s cannot be read (%s), so it gives no Feed_server. "
+                 "The built-in server %s is used.", path, reason, Host_settings[0].built_in);
+    else
+        snprintf(text, sizeof text,
+                 "The host settings file %s has no Feed_server line. The built-in server %s "
+                 "is used.", path, Host_settings[0].built_in);
+    MessagePopup("Host Settings Error", text);
 }
 
 void Read_host_settings()
@@ -55,10 +86,19 @@ void Read_host_settings()
     else
         snprintf(path, sizeof path, "%s/data/hosts.ini", Directory_name);
     FILE *file = fopen(path, "r");
-    if (file == nullptr)
+    if (file == nullptr) {
+        Report_missing_feed_server(path, strerror(errno));
+        Apply_built_in_hosts();
         return;
+    }
     char line[400];
+    bool feed_server_given = false;
     while (fgets(line, sizeof line, file) != nullptr)
-        Apply_host_line(line);
+        feed_server_given = Apply_host_line(line) || feed_server_given;
+    bool read_failed = ferror(file) != 0;
+    int read_errno = errno;
     fclose(file);
+    if (!feed_server_given)
+        Report_missing_feed_server(path, read_failed ? strerror(read_errno) : nullptr);
+    Apply_built_in_hosts();
 }

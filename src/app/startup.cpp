@@ -41,8 +41,8 @@ static bool Prepare_folders()
     snprintf(Data_dir, sizeof Data_dir, "%s", data_dir.c_str());
     snprintf(Directory_data, sizeof Directory_data, "%.*s/data", (int)Data_dir_limit, Data_dir);
     snprintf(Directory_csv, sizeof Directory_csv, "%.*s/csv", (int)Data_dir_limit, Data_dir);
-    MakeDir(Data_dir);
-    MakeDir(Directory_data);
+    if (!Check_data_folders())
+        return false;
     MakeDir(Directory_csv);
     GetProjectDir(Directory_name);
     return true;
@@ -159,7 +159,11 @@ int Skyrell_main()
         QuitUserInterface(0);
         return -1;
     }
+    // A second start on this data folder hands over to the running copy and ends.
+    if (!Claim_data_folder())
+        return QuitUserInterface(0);
     Read_host_settings();
+    Recover_damaged_settings();
     Copy_default_settings();
     Install_callback_table();
 
@@ -194,7 +198,10 @@ int Skyrell_main()
     Install_tray_icon();
     Ask_for_location_on_first_run();
 
-    Hide_panels(Start_hidden == 0 ? 1 : 0);
+    // A quit asked for during start-up (the first-run question open at logout) shows
+    // nothing more: the loop runs the quit at once.
+    if (!Runtime_Quit_requested())
+        Hide_panels(Start_hidden == 0 ? 1 : 0);
     SetSystemAttribute(ATTR_SYSTEM_1420, 0);
     Polling_loop();
     return Shut_down();

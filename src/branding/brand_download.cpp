@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "feeds/feeds.h"
+#include "platform/inet.h"
 #include "platform/threadpool.h"
 #include "platform/utility.h"
 #include "shared/shared_state.h"
@@ -47,6 +48,7 @@ void Get_sponsor_code()
     std::snprintf(request->path, sizeof request->path, "%s/brand.txt", Directory_data);
     // an error page or a cut transfer keeps the brand applied so far
     request->replace_only_on_2xx = 1;
+    request->max_bytes = Inet_max_brand_file_bytes;
     Schedule_download_job(&PoolSponsor, &Pool_sponsor_id, Sponsor_thread_function,
                           Sponsor_thread_function_callback, request);
 }

@@ -39,10 +39,15 @@ void Fetch_to_file(Download_request *request)
 {
     Inet_options options;
     options.replace_only_on_2xx = request->replace_only_on_2xx != 0;
+    options.refuse_empty = request->refuse_empty != 0;
+    options.max_body_bytes = request->max_bytes > 0 ? request->max_bytes
+                                                    : Inet_max_text_feed_bytes;
+    options.refused_answer_path = request->refused_path;
     Inet_result result = Inet_Get_to_file(request->url, request->path, options);
     request->response_arrived = result.response_arrived ? 1 : 0;
     request->complete = result.complete ? 1 : 0;
     request->file_replaced = result.file_replaced ? 1 : 0;
+    request->refused_kept = result.refused_answer_kept ? 1 : 0;
     request->http_status = result.http_status;
     request->bytes = result.bytes;
 }

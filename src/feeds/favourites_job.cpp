@@ -73,13 +73,14 @@ void Download_favorites(int n)
     if (Download_job_exists(PoolFav[n], Pool_fav_id[n]))
         return;
 
-    // a failed download leaves no file for the favourite
-    char path[300];
-    Fav_file_path(n, path, sizeof path);
-    std::remove(path);
+    // Until this run brings data the slot counts as having none, so the timer asks again;
+    // the file keeps the last good answer, since an error page or an empty answer is no
+    // reason to lose the favourite's values.
     Fav_bytes[n] = 0;
 
     auto *request = new Download_request{};
+    request->replace_only_on_2xx = 1;
+    request->refuse_empty = 1;
     std::snprintf(request->url, sizeof request->url, "%s", Fav_url[n]);
     std::snprintf(request->path, sizeof request->path, "%s/fav_download%u.txt", Directory_data,
                   ++Fav_job_count);

@@ -232,6 +232,9 @@ struct Download_request {
     char url[Feed_address_size];    // built by the starter
     char path[300];                 // target file in Directory_data
     int replace_only_on_2xx;        // 1: an error answer keeps the previous file
+    int refuse_empty;               // 1: an empty answer is a failed fetch
+    long long max_bytes;            // body bound; 0: the text-feed bound
+    char refused_path[300];         // where an error answer not taken goes; "" drops it
     int switch_led;                 // 1: the main-feed light is on while the fetch runs
     int lookup;                     // main feed: the run looks up a new location
     int slot;                       // favourites: the slot the job serves; 0 once dropped
@@ -239,6 +242,7 @@ struct Download_request {
     int response_arrived;           // an HTTP answer came
     int complete;                   // the body came whole
     int file_replaced;              // the target now holds this answer
+    int refused_kept;               // the error answer is in refused_path
     long http_status;
     long long bytes;                // body bytes received
 };
@@ -288,6 +292,9 @@ extern int Metar_err;               // 1 when the last parse of metar.txt return
 // updated); 0: nothing usable, a candidate list, or a lookup that ended at the header;
 // -1: an error page of the service.
 int Process_metar_data();
+// An error answer of the main feed that did not replace metar.txt: only its error texts are
+// looked for. -1 when it held one (reported as the parse reports it), else 0.
+int Process_metar_error_answer(const char *path);
 
 // lenient number reader: blanks, optional sign, digits and one decimal point; 0 without a number
 double Read_number(const char *text);

@@ -39,7 +39,18 @@ void Metar_thread_function_callback(int, int, unsigned int, int, void *data)
 {
     auto *request = static_cast<Download_request *>(data);
     PoolMetar = CmtDiscardThreadPool(PoolMetar);
-    if (request->lookup && !request->file_replaced) {
+    int error_page = 0;
+    if (request->refused_kept) {
+        // An error status: its page is checked for the service's error texts, but the
+        // stations keep the last good feed.
+        error_page = Process_metar_error_answer(request->refused_path);
+        std::remove(request->refused_path);
+    }
+    if (request->file_replaced) {
+        Metar_err = Process_metar_data() == 0 ? 1 : 0;
+    } else if (error_page != 0) {
+        Metar_err = 0;      // as for an error page in metar.txt: reported, not retried
+    } else if (request->lookup) {
         // The answer for the new place never came: metar.txt still describes the previous
         // one and must not be taken as the lookup's result. The next tick asks again.
         Metar_err = 1;
@@ -61,6 +72,11 @@ void Update_metar()
 
     auto *request = new Download_request{};
     std::snprintf(request->path, sizeof request->path, "%s/metar.txt", Directory_data);
+    // An error status or an empty answer never replaces the last good feed.
+    request->replace_only_on_2xx = 1;
+    request->refuse_empty = 1;
+    std::snprintf(request->refused_path, sizeof request->refused_path, "%s/metar_error.txt",
+                  Directory_data);
     request->switch_led = 1;
     bool searching = Search_location_flag != 0;
     if (searching) {

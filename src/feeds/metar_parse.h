@@ -75,6 +75,8 @@ extern const int Metar_rule_count;
 
 // Tests the rules in order on one line; the first that matches handles it.
 Parse_end Apply_metar_rules(Metar_parse &state, const char *line);
+// Only the rules that hold in every state (error pages, the candidate list) on one line.
+Parse_end Apply_error_page_rules(const char *line);
 
 // ---- text helpers shared by the handlers
 bool Is_blank(char c);                                  // white space of the C locale

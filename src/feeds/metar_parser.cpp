@@ -216,6 +216,28 @@ int Process_metar_data()
     return Finish_at_end_of_file(state);
 }
 
+int Process_metar_error_answer(const char *path)
+{
+    std::FILE *file = std::fopen(path, "rb");
+    if (!file)
+        return 0;
+    Parse_end end = Parse_end::none;
+    {
+        Feed_reader reader(file);
+        char line[Feed_line_size];
+        while (end == Parse_end::none && reader.read_line(line)) {
+            end = Apply_error_page_rules(line);
+            if (end == Parse_end::candidate_list)
+                end = Parse_end::none;   // a list is read from metar.txt, which this is not
+        }
+    }
+    std::fclose(file);
+    if (end == Parse_end::none)
+        return 0;
+    Finish_early(end);
+    return -1;
+}
+
 // ---- rule groups "error pages", "location header" and "sections"
 
 Parse_end Rule_city_error(Metar_parse &, const Rule_match &) { return Parse_end::city_error; }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -47,7 +48,9 @@ using Clock = std::chrono::steady_clock;
 struct Transfer {
     std::FILE *file = nullptr;
     long long bytes = 0;
+    long long max_bytes = Inet_max_text_feed_bytes;
     bool write_failed = false;
+    bool too_large = false;
     Clock::time_point last_activity = Clock::now();
     curl_off_t last_dlnow = 0;
     bool idle_expired = false;
@@ -59,6 +62,11 @@ size_t On_body(char *data, size_t size, size_t count, void *user)
     auto *transfer = static_cast<Transfer *>(user);
     size_t length = size * count;
     transfer->last_activity = Clock::now();
+    // An answer without an announced length is counted as it comes.
+    if (transfer->bytes + static_cast<long long>(length) > transfer->max_bytes) {
+        transfer->too_large = true;
+        return 0;
+    }
     if (std::fwrite(data, 1, length, transfer->file) != length) {
         transfer->write_failed = true;
         return 0;   // makes curl end the transfer with a write error
@@ -126,6 +134,8 @@ void Configure(CURL *curl, const std::string &url, Transfer &transfer, curl_slis
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, On_progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    // An announced length above the bound ends the transfer before any body is read.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.max_bytes));
 }
 
 // Flush and sync before the rename: the new name must never point at a half-written body.
@@ -139,6 +149,8 @@ std::string Describe_failure(CURLcode code, const Transfer &transfer)
 {
     if (transfer.idle_expired)
         return "no data for " + std::to_string(transfer.idle_limit.count()) + " ms";
+    if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED)
+        return "the answer is larger than " + std::to_string(transfer.max_bytes) + " bytes";
     if (code == CURLE_ABORTED_BY_CALLBACK)
         return "aborted";
     if (transfer.write_failed)
@@ -198,7 +210,7 @@ Inet_result Inet_Get_to_file(const std::string &url, const std::string &target_p
                              const Inet_options &options)
 {
     Inet_result result;
-    if (State().aborting.load()) {
+    if (State().aborting.load() || Runtime_Quit_requested()) {
         result.error = "aborted";
         return result;
     }
@@ -206,6 +218,8 @@ Inet_result Inet_Get_to_file(const std::string &url, const std::string &target_p
 
     std::string temp_path;
     Transfer transfer;
+    if (options.max_body_bytes > 0)
+        transfer.max_bytes = options.max_body_bytes;
     transfer.file = Open_temporary(target_path, temp_path);
     if (!transfer.file) {
         result.error = "cannot create a temporary file beside " + target_path;
@@ -227,20 +241,45 @@ Inet_result Inet_Get_to_file(const std::string &url, const std::string &target_p
 
     result.response_arrived = result.http_status > 0;
     result.bytes = transfer.bytes;
+    result.too_large = transfer.too_large || code == CURLE_FILESIZE_EXCEEDED;
     result.complete = code == CURLE_OK;
     if (!result.complete)
         result.error = Describe_failure(code, transfer);
+    else if (options.refuse_empty && transfer.bytes == 0 && Is_2xx(result.http_status))
+        result.error = "empty answer";
 
-    bool take = result.complete && (!options.replace_only_on_2xx || Is_2xx(result.http_status));
+    bool status_taken = !options.replace_only_on_2xx || Is_2xx(result.http_status);
+    bool take = result.complete && result.error.empty() && status_taken;
+    bool keep_refused = result.complete && !status_taken && !options.refused_answer_path.empty();
     bool written = Finish_temporary(transfer.file);
     if (take && written && std::rename(temp_path.c_str(), target_path.c_str()) == 0) {
         result.file_replaced = true;
+    } else if (keep_refused && written &&
+               std::rename(temp_path.c_str(), options.refused_answer_path.c_str()) == 0) {
+        result.refused_answer_kept = true;
     } else {
         std::remove(temp_path.c_str());
         if (take && result.error.empty())
             result.error = "cannot replace " + target_path;
     }
     return result;
+}
+
+int Inet_Remove_stale_temporaries(const std::string &folder)
+{
+    // Temporary names are "." + target name + ".part-" + six characters (Open_temporary).
+    int removed = 0;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, error)) {
+        std::string name = entry.path().filename().string();
+        std::size_t mark = name.rfind(".part-");
+        if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark == 0 ||
+            name.size() - mark != 12 || !entry.is_regular_file(error))
+            continue;
+        if (std::filesystem::remove(entry.path(), error))
+            ++removed;
+    }
+    return removed;
 }
 
 // ---- addresses

@@ -18,6 +18,8 @@
 //   - The body goes to a temporary file beside the target, renamed over it only when the
 //     transfer ended cleanly, so a cut transfer or a quit never leaves half a file. Bytes are
 //     written as received (a zero byte does not end a chunk).
+//   - Every body has a bound (Inet_max_*_bytes per kind of download): a larger answer is a
+//     failed transfer, so an endless or huge answer never fills the disk or the parser.
 //   - Transfers can be aborted from any thread (Inet_Set_abort); the thread pool does it at quit.
 //   - Thread-safe: libcurl is initialised once, each call uses its own handle.
 #pragma once
@@ -35,10 +37,24 @@ int InternetGetConnectedState(int *flags, int reserved);
 void Inet_Test_set_connected_state(int state);
 
 // ---- the GET
+// The largest body each kind of download takes. A larger answer is a failed transfer: it is
+// cut off as soon as it passes the bound (or refused at once when its length is announced),
+// and the target keeps its previous content.
+constexpr long long Inet_max_text_feed_bytes = 4LL << 20;    // feeds, search answers, notices
+constexpr long long Inet_max_brand_file_bytes = 1LL << 20;   // the sponsor's brand file
+constexpr long long Inet_max_image_bytes = 16LL << 20;       // icons, logos and other images
+
 struct Inet_options {
-    // Brand, upgrade and advisory files: the target is replaced only by a 2xx answer. When
-    // false (main feed), the body of any answer replaces it, error pages included.
+    // The target is replaced only by a 2xx answer (every download kind of the program asks
+    // for this). When false, the body of any answer replaces it, error pages included.
     bool replace_only_on_2xx = false;
+    // The body bound; 0 or less means Inet_max_text_feed_bytes.
+    long long max_body_bytes = Inet_max_text_feed_bytes;
+    // An empty 2xx body counts as a failed transfer and does not replace the target.
+    bool refuse_empty = false;
+    // Where a whole answer that is not taken (a non-2xx status under replace_only_on_2xx)
+    // is put instead, so that the caller can still read it; empty: it is thrown away.
+    std::string refused_answer_path;
 };
 
 struct Inet_result {
@@ -47,6 +63,8 @@ struct Inet_result {
     long long bytes = 0;            // body bytes received
     bool complete = false;          // the transfer ended cleanly with the whole body
     bool file_replaced = false;     // the target now holds this body
+    bool too_large = false;         // the body passed options.max_body_bytes
+    bool refused_answer_kept = false;   // the answer went to options.refused_answer_path
     std::string error;              // what went wrong, empty when complete
 };
 
@@ -61,6 +79,10 @@ Inet_result Inet_Get_to_file(const std::string &url, const std::string &target_p
 constexpr int Inet_default_idle_limit_ms = 10000;
 void Inet_Set_idle_limit(int milliseconds);
 int Inet_Idle_limit();
+
+// Removes the temporary files that transfers writing into folder left behind (a process
+// killed mid-transfer). Only for a folder that no running transfer writes into. The count.
+int Inet_Remove_stale_temporaries(const std::string &folder);
 
 // Abort every running transfer and refuse new ones while on (set at quit).
 void Inet_Set_abort(bool on);

@@ -13,8 +13,12 @@
 //     the target, so a crash at any point leaves the old file or the new one, never a mix;
 //   - a file that cannot be read (missing, cut short, damaged, another format) holds no record:
 //     recalling answers UIE_no_such_record and saving replaces it with a file that holds only
-//     the record saved.
+//     the record saved;
+//   - every save keeps the file it replaces, when that was intact, beside it under the name
+//     with Panelstate_backup_suffix, so one damaged file never costs every setting.
 #pragma once
+
+constexpr const char *Panelstate_backup_suffix = ".backup";
 
 // ---- result codes (beside those of userint.h: UIE_invalid_handle, UIE_no_such_record)
 constexpr int Panelstate_io_error = -12;         // the file could not be written
@@ -24,3 +28,7 @@ int SavePanelState(int panel, const char *path, int record);
 // 0, UIE_invalid_handle for an unknown panel, or UIE_no_such_record when the file is missing,
 // unreadable or does not hold the record.
 int RecallPanelState(int panel, const char *path, int record);
+
+// 1 when path is a whole, intact panel-state file, 0 when it is missing, -1 when it is there
+// but cannot be read as one (damaged, cut short, another format, unreadable).
+int Panelstate_Check_file(const char *path);

@@ -3,6 +3,8 @@
 #include "platform/runtime.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
 
@@ -29,6 +31,7 @@ struct Runtime_state {
     std::vector<std::function<void()>> hooks;
     std::atomic<int> popup_depth{0};
     std::atomic<bool> shutting_down{false};
+    std::atomic<bool> quit_requested{false};
     void (*quit_handler)() = nullptr;                // run for SIGTERM and SIGINT
     QSocketNotifier *quit_notifier = nullptr;        // reads the signal pipe on the UI thread
 };
@@ -53,6 +56,21 @@ Runtime_state &State()
     static Runtime_state state;
     return state;
 }
+
+// The session manager's "die" reaches a Qt program as a Quit event to the application. Qt
+// would close the windows and leave an event loop the program does not run; it is taken as
+// a quit request instead, as SIGTERM is.
+class Quit_event_filter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Quit || watched != QCoreApplication::instance())
+            return false;
+        Runtime_Request_quit();
+        return true;
+    }
+};
 
 // One call handed from a worker to the UI thread. The worker waits for it; at shutdown it may
 // give up waiting, and a call given up on never runs (it refers to the worker's stack).
@@ -206,6 +224,7 @@ void Runtime_Set_quit_request_handler(void (*handler)())
         return;
     Runtime_Application();
     int fds[2];
+    state.application->installEventFilter(new Quit_event_filter(state.application));
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     Quit_signal_fd = fds[1];
@@ -216,10 +235,7 @@ void Runtime_Set_quit_request_handler(void (*handler)())
         char bytes[16];
         while (read(read_fd, bytes, sizeof bytes) > 0) {
         }
-        Runtime_Post_to_ui([] {
-            if (State().quit_handler)
-                State().quit_handler();
-        });
+        Runtime_Request_quit();
     });
     struct sigaction action = {};
     action.sa_handler = On_quit_signal;
@@ -228,3 +244,28 @@ void Runtime_Set_quit_request_handler(void (*handler)())
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 }
+
+bool Runtime_Quit_requested() { return State().quit_requested.load(); }
+
+void Runtime_Request_quit()
+{
+    Runtime_state &state = State();
+    bool first = !state.quit_requested.exchange(true);
+    // Every open popup ends as if cancelled, innermost first, so that each modal loop returns
+    // to its caller; the handler then runs once the program polls outside them.
+    QList<QPointer<QDialog>> open;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+            open.prepend(dialog);
+    for (const QPointer<QDialog> &dialog : open)
+        if (dialog)
+            dialog->reject();
+    if (!first)
+        return;
+    Runtime_Post_to_ui([] {
+        if (State().quit_handler)
+            State().quit_handler();
+    });
+}
+
+void Runtime_Test_clear_quit_request() { State().quit_requested.store(false); }

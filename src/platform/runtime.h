@@ -8,7 +8,10 @@
 //   - Runtime_Popup_depth: while > 0, timer ticks are dropped and posted work waits;
 //   - Runtime_Run_on_ui_thread: run now when on the UI thread, else post and wait;
 //   - Runtime_Set_quit_request_handler: SIGTERM and SIGINT (the session ending, Ctrl+C) run
-//     the program's own quit command instead of killing the process.
+//     the program's own quit command instead of killing the process; so does the Quit event
+//     that Qt delivers when the session manager ends the session. Open popups are closed
+//     as if cancelled first, later popups answer "cancelled" at once, and no new thread-pool
+//     job or transfer starts (Runtime_Quit_requested).
 //
 // Differences from the original platform:
 //   - completions from workers are queued here rather than posted as window messages; they
@@ -40,3 +43,8 @@ void Runtime_Run_shutdown_hooks();
 // and never before the program polls), so it can save and quit as its own command does.
 // Call on the UI thread; a second call replaces the handler.
 void Runtime_Set_quit_request_handler(void (*handler)());
+// True from the first quit request on (for the rest of the run).
+bool Runtime_Quit_requested();
+// What a quit signal (or the session manager's Quit event) does on the UI thread.
+void Runtime_Request_quit();
+void Runtime_Test_clear_quit_request();       // tests: as if no quit had been asked for

@@ -131,6 +131,12 @@ bool Testseam_Take_popup(const Popup_record &shown, Popup_answer *answer)
     Testseam_state &seam = Seam();
     if (!seam.answering && !Testseam_Logging())
         return false;
+    // SKYRELL_TEST_SHOW_POPUPS: logged, then shown for real and left to whoever closes it, so
+    // that a test can see what the program does while a popup is open.
+    if (!seam.answering && std::getenv("SKYRELL_TEST_SHOW_POPUPS") != nullptr) {
+        Testseam_Log("popup", shown.title, shown.text);
+        return false;
+    }
     Runtime_Popup_enter();
     seam.shown.push_back(shown);
     Testseam_Log("popup", shown.title, shown.text);

@@ -4,7 +4,8 @@
 // variable SKYRELL_TEST_LOG names a file: popups, opened addresses, launched programs and
 // played sounds are then appended to it as one line each and not shown or executed
 //   popup<TAB>title<TAB>text   open<TAB>address   launch<TAB>command   sound<TAB>path
-// and popups take their default answer (OK, Yes, Cancel for file and folder choosers).
+// and popups take their default answer (OK, Yes, Cancel for file and folder choosers). With
+// SKYRELL_TEST_SHOW_POPUPS also set, popups are logged and then shown for real.
 // Inside a field a line end, a tab and a backslash are written as \n, \t and \\.
 //
 // The original platform has nothing like it: it exists so that tests can drive the program.

@@ -134,7 +134,8 @@ int CmtNewThreadPool(int numThreads, int *poolHandle)
     {
         std::lock_guard<std::mutex> guard(state.lock);
         Reap_retired(state);
-        if (state.quitting || state.fail_pools)
+        // Once the user or the session asked to quit, no new work starts.
+        if (state.quitting || state.fail_pools || Runtime_Quit_requested())
             return Cmt_error_cannot_create;
         auto pool = std::make_shared<Pool>();
         pool->handle = state.next_pool++;
@@ -160,7 +161,7 @@ int CmtScheduleThreadPoolFunctionAdv(int poolHandle, ThreadFunctionPtr fn, void 
     std::shared_ptr<Pool> pool = Find_pool(state, poolHandle);
     if (!pool)
         return Cmt_error_no_such_pool;
-    if (state.quitting)
+    if (state.quitting || Runtime_Quit_requested())
         return Cmt_error_cannot_create;
 
     auto function = std::make_shared<Function>();

@@ -32,10 +32,13 @@ void Copy_bounded(char *target, std::size_t size, const QString &text)
     target[length] = '\0';
 }
 
-// Runs a dialog with the popup depth raised.
+// Runs a dialog with the popup depth raised. Once a quit is requested a popup is not shown
+// any more: it answers as if cancelled (Rejected), so its caller starts nothing new.
 template <typename Dialog>
 int Run_modal(Dialog &dialog)
 {
+    if (Runtime_Quit_requested())
+        return QDialog::Rejected;
     Runtime_Popup_enter();
     int result = dialog.exec();
     Runtime_Popup_leave();

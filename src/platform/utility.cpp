@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -109,6 +111,50 @@ int MakeDir(const char *directory)
     std::error_code error;
     fs::create_directories(directory, error);
     return fs::is_directory(directory, error) ? UTIL_no_error : UTIL_io_error;
+}
+
+int Utility_Prepare_writable_dir(const char *directory, char *reason, int reason_size)
+{
+    auto fail = [&](const std::string &why) {
+        if (reason && reason_size > 0)
+            std::snprintf(reason, static_cast<std::size_t>(reason_size), "%s", why.c_str());
+        return UTIL_io_error;
+    };
+    if (!Usable(directory))
+        return fail("no folder is named");
+    std::error_code error;
+    fs::create_directories(directory, error);
+    if (!fs::is_directory(directory)) {
+        if (fs::exists(directory))
+            return fail("it is a file, not a folder");
+        return fail(error ? error.message() : std::string("it cannot be created"));
+    }
+    std::string probe = (fs::path(directory) / ".write-test-XXXXXX").string();
+    int descriptor = mkstemp(probe.data());
+    if (descriptor < 0)
+        return fail(std::strerror(errno));
+    close(descriptor);
+    ::unlink(probe.c_str());
+    return UTIL_no_error;
+}
+
+int Utility_Remove_files_named(const char *directory, const char *prefix, const char *suffix)
+{
+    if (!Usable(directory) || !prefix || !suffix)
+        return 0;
+    int removed = 0;
+    std::error_code error;
+    std::string head = prefix, tail = suffix;
+    for (const auto &entry : fs::directory_iterator(directory, error)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() < head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+            name.compare(name.size() - tail.size(), tail.size(), tail) != 0 ||
+            !entry.is_regular_file(error))
+            continue;
+        if (fs::remove(entry.path(), error))
+            ++removed;
+    }
+    return removed;
 }
 
 std::string Utility_Data_dir()

@@ -39,6 +39,11 @@ int MakeDir(const char *directory);              // with parents; 0 when it exis
 // The folder of the user's data: $SKYRELL_HOME when set, else $XDG_DATA_HOME/skyrell, else
 // ~/.local/share/skyrell. Not created here.
 std::string Utility_Data_dir();
+// Makes the folder (with parents) and proves it can be written by creating and removing a
+// file in it. 0 when it can; else < 0 and reason (when not null) receives why, in words.
+int Utility_Prepare_writable_dir(const char *directory, char *reason, int reason_size);
+// Removes the files of the folder whose names begin with prefix and end with suffix. The count.
+int Utility_Remove_files_named(const char *directory, const char *prefix, const char *suffix);
 
 // ---- files
 // 1 when the path exists (file or folder), 0 when not; *size = its size in bytes (clamped to

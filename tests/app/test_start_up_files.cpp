@@ -5,12 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/app.h"
 #include "branding/branding.h"
+#include "platform/panelstate.h"
+#include "platform/testseam.h"
+#include "platform/utility.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -87,6 +91,118 @@ TEST_F(Start_up_files, host_settings_come_from_the_named_file_and_lose_a_final_s
     unsetenv("SKYRELL_HOSTS");
     Read_host_settings();
     EXPECT_STREQ(Feed_server, "http://wrong.example") << "no file named: the program folder's";
+}
+
+// Without a Feed_server no request could ever be sent: one message names the file and the
+// key, and the built-in hosts are used. A file that gives it says nothing.
+TEST_F(Start_up_files, a_hosts_file_without_feed_server_is_reported_and_built_ins_used)
+{
+    const struct {
+        const char *what;
+        std::optional<std::string> file;    // nullopt: no such file
+        const char *message_part;           // nullptr: no message
+        const char *feed_server;
+    } cases[] = {
+        {"missing file", std::nullopt, "cannot be read (No such file or directory)",
+         "http://127.0.0.1:8765"},
+        {"no Feed_server line", std::string("Map_server=http://maps.example\n"),
+         "has no Feed_server line", "http://127.0.0.1:8765"},
+        {"an empty Feed_server", std::string("Feed_server=\n"), "has no Feed_server line",
+         "http://127.0.0.1:8765"},
+        {"Feed_server given", std::string("Feed_server=http://feed.example\n"), nullptr,
+         "http://feed.example"},
+    };
+    Testseam_Answer_popups(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = program.file("hosts-test.ini");
+        fs::remove(path);
+        if (c.file)
+            Write_file(path, *c.file);
+        setenv("SKYRELL_HOSTS", path.c_str(), 1);
+        Feed_server[0] = Map_server[0] = '\0';
+        Testseam_Clear_popups();
+        Read_host_settings();
+        EXPECT_STREQ(Feed_server, c.feed_server);
+        EXPECT_STRNE(Map_server, "") << "every host has a value";
+        auto popups = Testseam_Popups_shown();
+        if (c.message_part == nullptr) {
+            EXPECT_TRUE(popups.empty());
+            continue;
+        }
+        ASSERT_EQ(popups.size(), 1u);
+        EXPECT_EQ(popups[0].title, "Host Settings Error");
+        EXPECT_NE(popups[0].text.find(path), std::string::npos) << popups[0].text;
+        EXPECT_NE(popups[0].text.find(c.message_part), std::string::npos) << popups[0].text;
+    }
+    Testseam_Answer_popups(false);
+}
+
+// A damaged settings file is set aside under a dated name and the backup of the last save
+// takes its place; without a usable backup the file is removed, so the shipped defaults are
+// copied in, and the message says where the damaged file was kept.
+TEST_F(Start_up_files, a_damaged_settings_file_is_set_aside_and_the_backup_restored)
+{
+    char saved_data[260];
+    snprintf(saved_data, sizeof saved_data, "%s", Directory_data);
+    Temp_dir data;
+    snprintf(Directory_data, sizeof Directory_data, "%s", data.path().c_str());
+    const std::string shipped = Read_file(Build_dir() / "data" / "setup.bin");
+    const std::string good_backup = shipped;
+    const struct {
+        const char *what;
+        std::string damaged;
+        std::optional<std::string> backup;
+        bool restored;
+    } cases[] = {
+        {"zero length, good backup", "", good_backup, true},
+        {"cut short, good backup", shipped.substr(0, shipped.size() / 3), good_backup, true},
+        {"random bytes, no backup", "\x13\x88garbage\xff\x00", std::nullopt, false},
+        {"trailing garbage, damaged backup", shipped + "xx", std::string("SKYPSTAT"), false},
+    };
+    const std::time_t moment = 1797547200;        // a fixed moment names the kept file
+    Utility_Set_clock(moment);
+    char stamp[40];
+    std::tm local = *std::localtime(&moment);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    Testseam_Answer_popups(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto &entry : fs::directory_iterator(data.path()))
+            fs::remove(entry.path());
+        fs::path setup = data.path() / "setup.bin";
+        fs::path backup = data.path() / (std::string("setup.bin") + Panelstate_backup_suffix);
+        fs::path kept = data.path() / (std::string("setup.bin.damaged-") + stamp);
+        Write_file(setup, c.damaged);
+        if (c.backup)
+            Write_file(backup, *c.backup);
+        Testseam_Clear_popups();
+
+        Recover_damaged_settings();
+
+        EXPECT_EQ(Read_file(kept), c.damaged) << "set aside byte for byte";
+        EXPECT_EQ(fs::exists(setup), c.restored);
+        if (c.restored)
+            EXPECT_EQ(Read_file(setup), good_backup);
+        auto popups = Testseam_Popups_shown();
+        ASSERT_EQ(popups.size(), 1u);
+        EXPECT_EQ(popups[0].title, "Settings Restored");
+        EXPECT_NE(popups[0].text.find(kept.string()), std::string::npos) << popups[0].text;
+        EXPECT_NE(popups[0].text.find(c.restored ? "restored from the backup"
+                                                 : "default settings are used"),
+                  std::string::npos)
+            << popups[0].text;
+    }
+    // An intact or missing file is left alone, without a word.
+    Testseam_Clear_popups();
+    Recover_damaged_settings();
+    Write_file(data.path() / "setup.bin", shipped);
+    Recover_damaged_settings();
+    EXPECT_EQ(Read_file(data.path() / "setup.bin"), shipped);
+    EXPECT_TRUE(Testseam_Popups_shown().empty());
+    Testseam_Answer_popups(false);
+    Utility_Set_clock(std::nullopt);
+    snprintf(Directory_data, sizeof Directory_data, "%s", saved_data);
 }
 
 TEST_F(Start_up_files, the_brand_defaults_are_formed_from_the_hosts_and_touch_nothing_else)

@@ -158,6 +158,16 @@ TEST_F(Brand_download_test, a_failed_download_keeps_the_brand_and_ends_the_job)
         EXPECT_EQ(Brand_version, std::string("1.0"));
     }
 
+    // an answer larger than a brand file can be
+    Reset_branding_state();
+    Initialize_brand_links();
+    Process(previous);
+    service_->reset();
+    service_->serve("/autoasp/velidor/brandprefs.php",
+                    "File.version=9\n" + std::string(Inet_max_brand_file_bytes, '#') + "\n");
+    Download("velidor");
+    EXPECT_EQ(Brand_file(), previous);
+
     // the service cannot be reached at all
     Reset_branding_state();
     Initialize_brand_links();

@@ -17,6 +17,7 @@
 #include "app/app.h"
 #include "platform/panelstate.h"
 #include "platform/userint.h"
+#include "sample_service.h"
 #include "test_support.h"
 #include "ui/callback_table.h"
 #include "ui/menu_numbers.h"
@@ -31,16 +32,19 @@ using namespace std::chrono_literals;
 // The program started with its home, hosts file and test log in a temporary folder.
 class Program_run {
 public:
+    // extra: more NAME=value settings for the program's environment.
     Program_run(const fs::path &program, const Temp_dir &home, const std::string &hosts,
-                const std::string &data_home = {})
+                const std::string &data_home = {}, const std::vector<std::string> &extra = {})
     {
-        std::vector<std::string> settings = {
+        std::vector<std::string> settings = extra;
+        std::vector<std::string> own = {
             "SKYRELL_HOME=" + (data_home.empty() ? home.file("home") : data_home),
             "SKYRELL_TEST_LOG=" + home.file("test.log"),
             "XDG_CONFIG_HOME=" + home.file("config"),
             "QTWEBENGINE_DISABLE_SANDBOX=1",
             "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu",
         };
+        settings.insert(settings.end(), own.begin(), own.end());
         if (!hosts.empty())
             settings.push_back("SKYRELL_HOSTS=" + hosts);
         for (char **entry = environ; *entry; ++entry) {
@@ -75,6 +79,7 @@ public:
     }
 
     void signal(int number) { kill(pid_, number); }
+    pid_t pid() const { return pid_; }
 
     // The exit status, or -1000 when it did not end in time, -signal when a signal ended it.
     int wait_for_end(std::chrono::seconds limit)
@@ -108,6 +113,34 @@ bool Wait_until(Condition condition, std::chrono::seconds limit)
     return condition();
 }
 
+inline bool Log_has(const Temp_dir &home, const std::string &line)
+{
+    std::string log = fs::exists(home.file("test.log")) ? Read_file(home.file("test.log")) : "";
+    return log.find(line + "\n") != std::string::npos;
+}
+
+// The view number kept in record 3 of a settings file (the record the save at quit writes),
+// read and written with the real resource.
+inline int Kept_view(const fs::path &setup)
+{
+    Install_callback_table();
+    int panel = LoadPanel(0, "menu.uir", Uir_panel_menu);
+    int view = -1;
+    if (RecallPanelState(panel, setup.c_str(), Setup_menu) == 0)
+        GetCtrlVal(panel, Menu_view_display, &view);
+    DiscardPanel(panel);
+    return view;
+}
+
+inline void Keep_view(const fs::path &setup, int view)
+{
+    Install_callback_table();
+    int panel = LoadPanel(0, "menu.uir", Uir_panel_menu);
+    SetCtrlVal(panel, Menu_view_display, view);
+    ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_menu), 0);
+    DiscardPanel(panel);
+}
+
 // The shipped defaults plus a home location: the ZIP code the user typed in the settings.
 inline void Write_settings_with_home(const fs::path &setup, const char *zip)
 {
@@ -121,10 +154,21 @@ inline void Write_settings_with_home(const fs::path &setup, const char *zip)
     DiscardPanel(panel);
 }
 
-inline bool Log_has(const Temp_dir &home, const std::string &line)
-{
-    std::string log = fs::exists(home.file("test.log")) ? Read_file(home.file("test.log")) : "";
-    return log.find(line + "\n") != std::string::npos;
-}
+// A sample service, a temporary home with a hosts file pointing at the service, and where
+// the program keeps its settings in that home.
+class Program_test : public ::testing::Test {
+protected:
+    Sample_service service;
+    Temp_dir home;
+    std::string hosts = home.file("hosts.ini");
+    fs::path data = home.path() / "home" / "data";
+    fs::path setup = data / "setup.bin";
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(service.running());
+        service.write_hosts_file(hosts);
+    }
+};
 
 }  // namespace e2e

@@ -16,6 +16,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using Brand = e2e::Program_test;
+
 // The names of the top-level windows on the display.
 std::string Window_names()
 {
@@ -45,15 +47,9 @@ int Brand_requests(Sample_service &service)
     return count;
 }
 
-TEST(Brand, fetched_once_a_run_applied_and_kept_for_the_next_run)
+TEST_F(Brand, fetched_once_a_run_applied_and_kept_for_the_next_run)
 {
-    Sample_service service;
-    ASSERT_TRUE(service.running());
-    Temp_dir home;
-    std::string hosts = home.file("hosts.ini");
-    service.write_hosts_file(hosts);
-    fs::path data = home.path() / "home" / "data";
-    e2e::Write_settings_with_home(data / "setup.bin", "94107");
+    e2e::Write_settings_with_home(setup, "94107");
     {
         e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
         ASSERT_TRUE(e2e::Wait_until([&] { return Window_titled("Skyrell Bay Edition"); }, 60s));

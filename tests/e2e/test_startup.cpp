@@ -26,6 +26,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using e2e::Keep_view;
+using e2e::Kept_view;
 using e2e::Log_has;
 using e2e::Program_run;
 using e2e::Wait_until;
@@ -38,41 +40,7 @@ const char Support_file_error_line[] =
 
 const char First_run_prompt_line[] = "popup\tStation Location\tEnter your location information";
 
-// The view number kept in record 3 of a settings file, read back with the real resource.
-int Kept_view(const fs::path &setup)
-{
-    Install_callback_table();
-    int panel = LoadPanel(0, "menu.uir", Uir_panel_menu);
-    int view = -1;
-    if (RecallPanelState(panel, setup.c_str(), Setup_menu) == 0)
-        GetCtrlVal(panel, Menu_view_display, &view);
-    DiscardPanel(panel);
-    return view;
-}
-
-void Keep_view(const fs::path &setup, int view)
-{
-    Install_callback_table();
-    int panel = LoadPanel(0, "menu.uir", Uir_panel_menu);
-    SetCtrlVal(panel, Menu_view_display, view);
-    ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_menu), 0);
-    DiscardPanel(panel);
-}
-
-class Startup : public ::testing::Test {
-protected:
-    Sample_service service;
-    Temp_dir home;
-    std::string hosts = home.file("hosts.ini");
-    fs::path data = home.path() / "home" / "data";
-    fs::path setup = data / "setup.bin";
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(service.running());
-        service.write_hosts_file(hosts);
-    }
-};
+class Startup : public e2e::Program_test {};
 
 TEST_F(Startup, a_first_start_makes_its_folders_copies_the_defaults_and_asks_for_a_location)
 {

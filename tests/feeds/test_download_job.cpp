@@ -65,23 +65,50 @@ TEST_F(Metar_job_test, led_is_on_while_the_fetch_runs)
     EXPECT_EQ(Led(), 0);
 }
 
-// Failed fetches keep the previous metar.txt; an error page is the service's answer and is kept.
-TEST_F(Metar_job_test, only_a_whole_answer_replaces_metar_txt)
+// Only a whole, non-empty 2xx answer replaces metar.txt: a cut, an error status, an empty
+// answer and one past the size bound all leave the last good feed, which is parsed again. An
+// error status is still read for the service's error texts.
+TEST_F(Metar_job_test, only_a_usable_answer_replaces_metar_txt)
 {
+    const std::string good =
+        Read_file(Source_dir() / "tools/sample-service/data/feeds/phoenix.txt");
     struct Case {
         const char *fault;
-        bool replaced;
-        int metar_err;                      // the error page parses as the service's answer
-    } cases[] = {{"cut_body", false, 1}, {"status500", true, 0}, {"empty", true, 1}};
+        long long large_bytes;              // for the size-bound cases
+        bool chunked;
+        bool server_error_shown;
+    } cases[] = {
+        {"cut_body", 0, false, false},     {"status503", 0, false, false},
+        {"status500", 0, false, true},     {"empty", 0, false, false},
+        {"large", 50LL << 20, false, false}, {"large", 400LL << 20, true, false},
+    };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.fault);
+        SCOPED_TRACE(std::string(c.fault) + (c.chunked ? " chunked" : ""));
         service_->reset();
-        service_->set_fault("/auto/velidor/94107", c.fault);
-        Write_file(data_.path() / "metar.txt", Old_feed);
+        Testseam_Clear_popups();
+        if (c.large_bytes > 0)
+            service_->serve_large("/auto/velidor/94107", c.large_bytes, c.chunked);
+        else
+            service_->set_fault("/auto/velidor/94107", c.fault);
+        Write_file(data_.path() / "metar.txt", good);
         Update_metar();
         ASSERT_TRUE(Run_events_until([] { return Update_metar_flag == 0; }));
-        EXPECT_EQ(Data_file("metar.txt") != Old_feed, c.replaced);
-        EXPECT_EQ(Metar_err, c.metar_err);
+
+        std::string kept = Data_file("metar.txt");
+        EXPECT_TRUE(kept == good) << "metar.txt now holds " << kept.size() << " bytes: "
+                                  << kept.substr(0, 80);
+        EXPECT_FALSE(Data_file_exists("metar_error.txt"));
+        bool server_error = false;
+        for (const Popup_record &popup : Testseam_Popups_shown())
+            server_error = server_error || popup.title == "Server Error";
+        EXPECT_EQ(server_error, c.server_error_shown);
+        if (!c.server_error_shown) {
+            // the stations keep the last good feed
+            EXPECT_EQ(Metar_err, 0);
+            EXPECT_STREQ(City, "Phoenix");
+            EXPECT_GT(No_rows, 0);
+        }
+        EXPECT_TRUE(Run_events_until(Jobs_idle, 15000));
     }
 }
 

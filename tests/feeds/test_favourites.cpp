@@ -70,6 +70,28 @@ TEST_F(Favourites_test, added_station_downloads_and_shows_its_line)
     EXPECT_EQ(std::string(Fav_url[1]), Url("/auto/velidor/94107?METAR=1&STATION=KSFO"));
 }
 
+// An error page or an empty answer is no reason to lose a favourite's values: its file keeps
+// the last good answer, while the slot counts as having brought no data, so it is asked again.
+TEST_F(Favourites_test, error_or_empty_answer_keeps_the_last_good_file)
+{
+    std::snprintf(Zip, sizeof Zip, "94107");
+    Add("KSFO", "San Francisco International");
+    ASSERT_TRUE(Run_events_until(Jobs_idle));
+    const std::string good = Data_file("fav1.txt");
+    ASSERT_NE(good.find("KSFO"), std::string::npos);
+
+    for (const char *fault : {"status503", "empty", "cut_body"}) {
+        SCOPED_TRACE(fault);
+        service_->reset();
+        service_->set_fault("/auto/velidor/94107", fault);
+        Download_favorites(1);
+        ASSERT_TRUE(Run_events_until(Jobs_idle));
+        EXPECT_EQ(Data_file("fav1.txt"), good);
+        EXPECT_EQ(Fav_bytes[1], 0);
+        EXPECT_EQ(Shown(Live_data_display[1]), "61\u00b0 72% WNW@17");
+    }
+}
+
 TEST_F(Favourites_test, neighbourhood_titles_a_personal_station)
 {
     Threadpool_Test_fail_creation(true, false);

@@ -188,6 +188,99 @@ TEST(Inet, request_carries_agent_no_cache_and_encoded_address)
     EXPECT_EQ(requests[0].accept_encoding, "");
 }
 
+// A body larger than its kind's bound is a failed transfer whether its length is announced
+// (refused before the body) or not (cut off once it passes the bound).
+TEST(Inet, answer_above_the_bound_is_a_failed_transfer)
+{
+    struct Size_case {
+        const char *name;
+        long long bytes;
+        bool chunked;
+        long long bound;
+        bool expect_replaced;
+    };
+    const Size_case cases[] = {
+        {"50 MB announced", 50LL << 20, false, Inet_max_text_feed_bytes, false},
+        {"50 MB chunked", 50LL << 20, true, Inet_max_text_feed_bytes, false},
+        {"one byte over, chunked", 1001, true, 1000, false},
+        {"exactly the bound, announced", 1000, false, 1000, true},
+        {"exactly the bound, chunked", 1000, true, 1000, true},
+    };
+    Sample_service service;
+    ASSERT_TRUE(service.running());
+    for (const Size_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Temp_dir folder;
+        std::string target = folder.file("metar.txt");
+        Write_file(target, Previous);
+        service.reset();
+        service.serve_large(Feed_path, c.bytes, c.chunked);
+        Inet_options options;
+        options.max_body_bytes = c.bound;
+
+        auto start = std::chrono::steady_clock::now();
+        Inet_result result = Inet_Get_to_file(service.url(Feed_path), target, options);
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        EXPECT_EQ(result.file_replaced, c.expect_replaced) << result.error;
+        EXPECT_EQ(result.too_large, !c.expect_replaced);
+        EXPECT_LE(result.bytes, c.bound);
+        EXPECT_EQ(Read_file(target).size(), c.expect_replaced ? size_t(c.bound) : Previous.size());
+        EXPECT_LT(seconds, 3.0) << "the rest of a large answer is not waited for";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    }
+}
+
+// The main feed's own rules: an empty answer is no feed, and an error page is kept aside for
+// its error check instead of replacing the last good feed.
+TEST(Inet, empty_and_error_answers_can_be_refused_and_kept_aside)
+{
+    Sample_service service;
+    ASSERT_TRUE(service.running());
+    Temp_dir folder;
+    std::string target = folder.file("metar.txt");
+    std::string aside = folder.file("metar_error.txt");
+    Write_file(target, Previous);
+    Inet_options options;
+    options.replace_only_on_2xx = true;
+    options.refuse_empty = true;
+    options.refused_answer_path = aside;
+
+    service.set_fault(Feed_path, "empty");
+    Inet_result empty = Inet_Get_to_file(service.url(Feed_path), target, options);
+    EXPECT_FALSE(empty.file_replaced);
+    EXPECT_FALSE(empty.refused_answer_kept);
+    EXPECT_EQ(empty.error, "empty answer");
+    EXPECT_FALSE(std::filesystem::exists(aside));
+
+    service.set_fault(Feed_path, "status503");
+    Inet_result unavailable = Inet_Get_to_file(service.url(Feed_path), target, options);
+    EXPECT_EQ(unavailable.http_status, 503);
+    EXPECT_FALSE(unavailable.file_replaced);
+    EXPECT_TRUE(unavailable.refused_answer_kept);
+    EXPECT_NE(Read_file(aside).find("Service Unavailable"), std::string::npos);
+    EXPECT_EQ(Read_file(target), Previous);
+}
+
+// What a killed process left: only the temporary files of transfers go.
+TEST(Inet, stale_temporaries_are_removed_and_nothing_else)
+{
+    Temp_dir folder;
+    const char *stale[] = {".metar.txt.part-Ab12Cd", ".fav_download3.txt.part-zzzzzz"};
+    const char *kept[] = {"metar.txt", ".hidden", "notes.part-123456", ".x.part-short"};
+    for (const char *name : stale)
+        Write_file(folder.file(name), "partial");
+    for (const char *name : kept)
+        Write_file(folder.file(name), "keep");
+
+    EXPECT_EQ(Inet_Remove_stale_temporaries(folder.path().string()), 2);
+    for (const char *name : stale)
+        EXPECT_FALSE(std::filesystem::exists(folder.file(name))) << name;
+    for (const char *name : kept)
+        EXPECT_TRUE(std::filesystem::exists(folder.file(name))) << name;
+}
+
 TEST(Inet, abort_refuses_new_transfers)
 {
     Temp_dir folder;

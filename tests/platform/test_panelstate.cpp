@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -560,4 +561,66 @@ TEST(Panelstate_panels, damaged_records_that_pass_the_reader_never_break_the_pan
         Write_file(path, Panelstate_Encode(file));
         RecallPanelState(panel.panel, path.c_str(), 1);
     }
+}
+
+// Every save keeps the file it replaces, when that was intact, so a file damaged later can be
+// put back from the last good one; a damaged file never becomes the backup.
+TEST(Panelstate_panels, a_save_keeps_the_previous_intact_file_as_backup)
+{
+    Temp_dir temp;
+    std::string path = temp.file("setup.bin");
+    std::string backup = path + Panelstate_backup_suffix;
+    int panel = NewPanel(0, "Options", 10, 10, 100, 200);
+    int interval = NewCtrl(panel, CTRL_NUMERIC, "Interval", 10, 10);
+    auto save = [&](int value) {
+        SetCtrlVal(panel, interval, value);
+        ASSERT_EQ(SavePanelState(panel, path.c_str(), 13), 0);
+    };
+    auto kept_in = [&](const std::string &file) {
+        int value = -1;
+        SetCtrlVal(panel, interval, -1);
+        if (RecallPanelState(panel, file.c_str(), 13) == 0)
+            GetCtrlVal(panel, interval, &value);
+        return value;
+    };
+
+    save(10);
+    EXPECT_FALSE(fs::exists(backup)) << "nothing to keep before the first save";
+    save(20);
+    EXPECT_EQ(kept_in(backup), 10);
+    save(30);
+    EXPECT_EQ(kept_in(backup), 20);
+    EXPECT_EQ(kept_in(path), 30);
+
+    Write_file(path, "damaged");
+    save(40);
+    EXPECT_EQ(kept_in(backup), 20) << "the damaged file is not kept as the backup";
+    EXPECT_EQ(kept_in(path), 40);
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), {}), 2) << "no temporary left";
+    DiscardPanel(panel);
+}
+
+TEST(Panelstate_file, check_tells_intact_missing_and_damaged_apart)
+{
+    Temp_dir temp;
+    std::string good = Panelstate_Encode(Small_file("Boston"));
+    struct Case {
+        const char *what;
+        std::optional<std::string> bytes;   // nullopt: no file
+        int expected;
+    } cases[] = {
+        {"intact", good, 1},
+        {"missing", std::nullopt, 0},
+        {"zero length", std::string(), -1},
+        {"cut short", good.substr(0, good.size() / 2), -1},
+        {"one bit flipped", [&] { std::string b = good; b[20] ^= 4; return b; }(), -1},
+        {"trailing garbage", good + "garbage", -1},
+    };
+    for (const Case &c : cases) {
+        std::string path = temp.file(std::string(c.what) + ".bin");
+        if (c.bytes)
+            Write_file(path, *c.bytes);
+        EXPECT_EQ(Panelstate_Check_file(path.c_str()), c.expected) << c.what;
+    }
+    EXPECT_EQ(Panelstate_Check_file(temp.path().c_str()), -1) << "a folder in its place";
 }

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -60,6 +61,7 @@ struct Fault {
     int status = 200;      // for mode "serve"
     std::string body;      // for mode "serve"
     std::string type;      // for mode "serve"
+    long long bytes = 0;   // for modes "large" and "large_chunked"
 };
 
 struct Recorded_request {
@@ -447,7 +449,29 @@ void Send_with_fault(Service &service, const Fault &fault, const Answer &answer,
     size_t half = body.size() / 2;
     int ms = fault.ms;
     Service *owner = &service;
-    if (fault.mode == "cut_body" || fault.mode == "stall_body") {
+    if (fault.mode == "large" || fault.mode == "large_chunked") {
+        // Generated as it is sent, so that a 400 MB answer is never held in memory; "large"
+        // announces its length, "large_chunked" does not.
+        auto sent = std::make_shared<long long>(0);
+        long long total = fault.bytes;
+        auto provide = [total, sent](httplib::DataSink &sink) {
+            static const std::string chunk(65536, 'x');
+            if (*sent >= total) {
+                sink.done();
+                return true;
+            }
+            size_t length = static_cast<size_t>(std::min<long long>(65536, total - *sent));
+            *sent += static_cast<long long>(length);
+            return sink.write(chunk.data(), length);
+        };
+        if (fault.mode == "large")
+            response.set_content_provider(
+                static_cast<size_t>(total), answer.type,
+                [provide](size_t, size_t, httplib::DataSink &sink) { return provide(sink); });
+        else
+            response.set_chunked_content_provider(
+                answer.type, [provide](size_t, httplib::DataSink &sink) { return provide(sink); });
+    } else if (fault.mode == "cut_body" || fault.mode == "stall_body") {
         bool stall = fault.mode == "stall_body";
         response.set_content_provider(
             body.size(), answer.type,
@@ -507,13 +531,14 @@ void Serve(Service &service, const httplib::Request &request, httplib::Response 
     Answer answer;
     if (mode == "serve") {
         answer = {fault->status, fault->body, fault->type.empty() ? "text/plain" : fault->type};
-    } else if (mode == "status404" || mode == "status500") {
+    } else if (mode == "status404" || mode == "status500" || mode == "status503") {
         bool found = false;
-        answer.status = mode == "status404" ? 404 : 500;
+        std::string code = mode.substr(6);
+        answer.status = std::atoi(code.c_str());
         answer.type = "text/html";
-        answer.body = Read_whole(service.data_dir / "errors" /
-                                     (mode == "status404" ? "404.html" : "500.html"),
-                                 found);
+        answer.body = Read_whole(service.data_dir / "errors" / (code + ".html"), found);
+    } else if (mode == "large" || mode == "large_chunked") {
+        answer = {200, "", "text/plain"};
     } else if (mode == "empty") {
         answer = {200, "", "text/plain"};
     } else {
@@ -544,6 +569,8 @@ void Add_control_routes(httplib::Server &server, Service &service)
         if (request.has_param("status"))
             fault.status = std::atoi(request.get_param_value("status").c_str());
         fault.type = request.get_param_value("type");
+        if (request.has_param("bytes"))
+            fault.bytes = std::atoll(request.get_param_value("bytes").c_str());
         if (fault.mode == "serve")
             fault.body = request.body;
         if (fault.path.empty() || fault.mode.empty()) {

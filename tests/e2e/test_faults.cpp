@@ -1,0 +1,297 @@
+// The built program when things go wrong around it: a quit request while a popup is open, a
+// service that answers badly, a second start on the same data folder, a data folder it cannot
+// use, and the leftovers of a killed run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/panelstate.h"
+#include "platform/userint.h"
+#include "program_run.h"
+#include "sample_service.h"
+#include "test_support.h"
+#include "ui/callback_table.h"
+#include "ui/menu_numbers.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+using e2e::Keep_view;
+using e2e::Kept_view;
+using e2e::Log_has;
+using e2e::Program_run;
+using e2e::Wait_until;
+
+const char Home_feed[] = "/auto/velidor/94107";
+
+// The shipped defaults plus a home location, and the main window hidden at start when asked.
+void Write_settings(const fs::path &setup, bool start_hidden = false)
+{
+    fs::create_directories(setup.parent_path());
+    fs::copy_file(Build_dir() / "data" / "setup.bin", setup, fs::copy_options::overwrite_existing);
+    Install_callback_table();
+    int panel = LoadPanel(0, "menu.uir", Uir_panel_settings);
+    ASSERT_GT(panel, 0);
+    SetCtrlVal(panel, Settings_zip_display, "94107");
+    ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_settings), 0);
+    DiscardPanel(panel);
+    if (start_hidden) {
+        panel = LoadPanel(0, "menu.uir", Uir_panel_program);
+        ASSERT_GT(panel, 0);
+        ASSERT_EQ(RecallPanelState(panel, setup.c_str(), Setup_program), 0);
+        SetCtrlVal(panel, Program_hidden_display, 1);
+        ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_program), 0);
+        DiscardPanel(panel);
+    }
+}
+
+std::size_t Program_requests(Sample_service &service)
+{
+    std::size_t count = 0;
+    for (const Service_request &request : service.requests())
+        count += request.agent == "skyrell" ? 1 : 0;
+    return count;
+}
+
+bool Requested(Sample_service &service, const std::string &path)
+{
+    for (const Service_request &request : service.requests())
+        if (request.path == path && request.agent == "skyrell")
+            return true;
+    return false;
+}
+
+std::string Log_of(const Temp_dir &home)
+{
+    return fs::exists(home.file("test.log")) ? Read_file(home.file("test.log")) : "no log";
+}
+
+std::string Output_of(const std::string &command)
+{
+    std::string output;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
+}
+
+// Top-level windows of the process whose title begins with "Skyrell" (the brand may add to
+// it) that are on screen (X11, as Qt sets _NET_WM_PID on its windows).
+int Main_windows_shown(pid_t pid)
+{
+    int shown = 0;
+    std::string tree = Output_of("xwininfo -root -children 2>/dev/null");
+    std::size_t at = 0;
+    while ((at = tree.find("0x", at)) != std::string::npos) {
+        std::size_t end = tree.find_first_of(" \n", at);
+        std::string id = tree.substr(at, end - at);
+        std::size_t line_end = tree.find('\n', at);
+        std::string line = tree.substr(at, line_end - at);
+        at = end;
+        if (line.find("\"Skyrell") == std::string::npos)
+            continue;
+        std::string owner = Output_of("xprop -id " + id + " _NET_WM_PID 2>/dev/null");
+        if (owner.find("= " + std::to_string(pid)) == std::string::npos)
+            continue;
+        if (Output_of("xwininfo -id " + id).find("IsViewable") != std::string::npos)
+            ++shown;
+    }
+    return shown;
+}
+
+// A notification area for the run (Debian's trayer): without one the program never hides its
+// main window, since nothing would be left to bring it back.
+class Tray_host {
+public:
+    Tray_host()
+    {
+        pid_ = fork();
+        if (pid_ == 0) {
+            execlp("trayer", "trayer", "--edge", "top", "--align", "right", "--widthtype",
+                   "pixel", "--width", "200", "--height", "32", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(1500ms);    // until it has claimed the tray selection
+    }
+    ~Tray_host()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool running() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+class Faults : public e2e::Program_test {};
+
+// A quit request (the session ending) while a popup is open closes it as if cancelled and
+// quits as the Exit command does, within 2 s, saving the settings; the callback that opened
+// the popup starts no download on its way out.
+TEST_F(Faults, a_quit_request_with_a_popup_open_quits_within_two_seconds_and_saves)
+{
+    struct Case {
+        const char *what;
+        bool home_set;          // else the first-run question opens
+        const char *popup_line;
+    } cases[] = {
+        {"the first-run question", false,
+         "popup\tStation Location\tEnter your location information"},
+        {"a server error", true, "popup\tServer Error\tServer Error. Please try again later..."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Temp_dir run_home;
+        std::string run_hosts = run_home.file("hosts.ini");
+        service.write_hosts_file(run_hosts);
+        service.reset();
+        service.set_fault(Home_feed, "status500");
+        fs::path run_setup = run_home.path() / "home" / "data" / "setup.bin";
+        if (c.home_set)
+            Write_settings(run_setup);
+
+        Program_run program(Build_dir() / "skyrell", run_home, run_hosts, {},
+                            {"SKYRELL_TEST_SHOW_POPUPS=1"});
+        ASSERT_TRUE(Wait_until([&] { return Log_has(run_home, c.popup_line); }, 60s))
+            << Log_of(run_home);
+        std::this_thread::sleep_for(500ms);     // the popup is on screen, waiting
+        ASSERT_EQ(program.wait_for_end(0s), -1000) << "the popup holds the program";
+        Keep_view(run_setup, 99);               // the save at quit must write over this
+        std::size_t asked_before = Program_requests(service);
+
+        auto start = std::chrono::steady_clock::now();
+        program.signal(SIGTERM);
+        int status = program.wait_for_end(10s);
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        EXPECT_EQ(status, 0);
+        EXPECT_LT(seconds, 2.0);
+        EXPECT_EQ(Kept_view(run_setup), View_live) << "the settings were saved at quit";
+        EXPECT_EQ(Program_requests(service), asked_before) << "nothing new started";
+    }
+}
+
+// An answer that is no usable feed (an error status, an empty or an oversized answer) never
+// replaces the last good metar.txt; an error status is still read for the service's error
+// text, and nothing of an oversized answer is kept.
+TEST_F(Faults, a_bad_answer_never_replaces_the_last_good_feed)
+{
+    struct Case {
+        const char *what;
+        const char *fault;
+        long long bytes;
+        bool chunked;
+        bool server_error;
+    } cases[] = {
+        {"503 with a page", "status503", 0, false, false},
+        {"500 with the service's error text", "status500", 0, false, true},
+        {"empty 200", "empty", 0, false, false},
+        {"50 MB", nullptr, 50LL << 20, false, false},
+        {"400 MB without a length", nullptr, 400LL << 20, true, false},
+    };
+    const std::string good =
+        Read_file(Source_dir() / "tools/sample-service/data/feeds/phoenix.txt");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Temp_dir run_home;
+        std::string run_hosts = run_home.file("hosts.ini");
+        service.write_hosts_file(run_hosts);
+        service.reset();
+        if (c.fault)
+            service.set_fault(Home_feed, c.fault);
+        else
+            service.serve_large(Home_feed, c.bytes, c.chunked);
+        fs::path run_data = run_home.path() / "home" / "data";
+        Write_settings(run_data / "setup.bin");
+        Write_file(run_data / "metar.txt", good);
+
+        Program_run program(Build_dir() / "skyrell", run_home, run_hosts);
+        ASSERT_TRUE(Wait_until([&] { return Requested(service, Home_feed); }, 60s));
+        // The completion follows the answer within a few hundred milliseconds.
+        if (c.server_error)
+            EXPECT_TRUE(Wait_until(
+                [&] { return Log_has(run_home, "popup\tServer Error\tServer Error. Please try "
+                                               "again later..."); },
+                10s))
+                << Log_of(run_home);
+        else
+            std::this_thread::sleep_for(2s);
+
+        std::string kept = Read_file(run_data / "metar.txt");
+        EXPECT_TRUE(kept == good) << "metar.txt now holds " << kept.size() << " bytes: "
+                                  << kept.substr(0, 80);
+        for (const auto &entry : fs::directory_iterator(run_data)) {
+            std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
+            EXPECT_NE(name, "metar_error.txt");
+        }
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.wait_for_end(30s), 0);
+    }
+}
+
+// A second start on the same data folder hands over to the running copy, which shows its
+// window, and ends with 0; a start on another data folder runs on its own. The first start
+// also clears what a killed run's downloads left.
+TEST_F(Faults, a_second_start_on_the_same_data_folder_hands_over)
+{
+    Tray_host tray;
+    if (!tray.running())
+        GTEST_SKIP() << "no notification area: trayer did not start under this display";
+    Write_settings(setup, true);
+    const char *stale[] = {".metar.txt.part-Ab12Cd", "fav_download7.txt"};
+    for (const char *name : stale)
+        Write_file(data / name, "left by a killed run");
+
+    Program_run first(Build_dir() / "skyrell", home, hosts);
+    ASSERT_TRUE(Wait_until([&] { return Requested(service, Home_feed); }, 60s));
+    for (const char *name : stale)
+        EXPECT_FALSE(fs::exists(data / name)) << name;
+    EXPECT_EQ(Main_windows_shown(first.pid()), 0) << "started hidden";
+
+    Program_run second(Build_dir() / "skyrell", home, hosts);
+    EXPECT_EQ(second.wait_for_end(20s), 0);
+    EXPECT_TRUE(Wait_until([&] { return Main_windows_shown(first.pid()) == 1; }, 10s))
+        << "the running copy shows its window";
+    EXPECT_EQ(first.wait_for_end(0s), -1000) << "the first copy runs on";
+
+    Temp_dir other;
+    Program_run elsewhere(Build_dir() / "skyrell", other, hosts);
+    EXPECT_TRUE(Wait_until([&] { return fs::exists(other.path() / "home" / "csv"); }, 60s));
+    EXPECT_EQ(elsewhere.wait_for_end(3s), -1000) << "another data folder: its own copy";
+
+    for (Program_run *program : {&first, &elsewhere}) {
+        program->signal(SIGTERM);
+        EXPECT_EQ(program->wait_for_end(30s), 0);
+    }
+}
+
+// A data folder that cannot be used says which and why, and the program ends.
+TEST_F(Faults, an_unusable_data_folder_is_reported_and_the_program_ends)
+{
+    std::string plain_file = home.file("not-a-folder");
+    Write_file(plain_file, "a file where the data folder should be");
+    Program_run program(Build_dir() / "skyrell", home, hosts, plain_file);
+    EXPECT_EQ(program.wait_for_end(60s), 255);
+    EXPECT_TRUE(Log_has(home, "popup\tData Folder Error\tThe data folder " + plain_file +
+                                  " cannot be used: it is a file, not a folder.\\nSet "
+                                  "SKYRELL_HOME to a folder you can write to."))
+        << Log_of(home);
+    EXPECT_TRUE(Program_requests(service) == 0);
+}
+
+}  // namespace
