@@ -5,6 +5,9 @@
 // (xvfb-run).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "alerts/alerts.h"
 #include "app/app.h"
 #include "branding/branding.h"
@@ -20,6 +23,10 @@ namespace {
 
 void Load_running_program()
 {
+    // The tray update at the end of a tick writes temp.ico into the data folder.
+    std::filesystem::path data = std::filesystem::temp_directory_path() / "skyrell-bench-tick";
+    std::filesystem::create_directories(data);
+    std::snprintf(Directory_data, sizeof Directory_data, "%s", data.c_str());
     GetProjectDir(Directory_name);
     Install_callback_table();
     PanelMenu = LoadPanel(0, "menu.uir", Uir_panel_menu);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QMenu>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -77,18 +79,144 @@ QIcon Placeholder_icon()
     return QIcon(pixmap);
 }
 
+// The distinct colours of an image with few of them (an icon of 16 colours, say), opaque
+// pixels only; empty when it has more than max_colours.
+std::vector<QRgb> Few_colours(const QImage &image, std::size_t max_colours)
+{
+    std::vector<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) < 128)
+                continue;
+            QRgb opaque = line[x] | 0xFF000000u;
+            if (std::find(colours.begin(), colours.end(), opaque) != colours.end())
+                continue;
+            if (colours.size() == max_colours)
+                return {};
+            colours.push_back(opaque);
+        }
+    }
+    return colours;
+}
+
+QRgb Nearest(QRgb pixel, const std::vector<QRgb> &colours)
+{
+    QRgb best = colours.front();
+    long best_distance = -1;
+    for (QRgb colour : colours) {
+        long dr = qRed(pixel) - qRed(colour), dg = qGreen(pixel) - qGreen(colour),
+             db = qBlue(pixel) - qBlue(colour);
+        long distance = dr * dr + dg * dg + db * db;
+        if (best_distance < 0 || distance < best_distance) {
+            best = colour;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
+
+// A picture of few colours made smaller without blur: each pixel is averaged over the area
+// it covers, then takes the nearest of the picture's own colours (transparent below half
+// cover). Digits keep hard edges and their exact colours at the tray's size, where a plain
+// smooth reduction would leave them soft and tinted. image is Format_ARGB32.
+QImage Shrink_crisp(const QImage &image, const std::vector<QRgb> &colours, int size)
+{
+    QImage result(size, size, QImage::Format_ARGB32);
+    double sx = double(image.width()) / size, sy = double(image.height()) / size;
+    for (int ty = 0; ty < size; ++ty) {
+        auto *out = reinterpret_cast<QRgb *>(result.scanLine(ty));
+        for (int tx = 0; tx < size; ++tx) {
+            double r = 0, g = 0, b = 0, a = 0, area = 0;
+            for (int y = int(ty * sy); y < image.height() && y < (ty + 1) * sy; ++y) {
+                double cy = std::min(y + 1.0, (ty + 1) * sy) - std::max(double(y), ty * sy);
+                auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+                for (int x = int(tx * sx); x < image.width() && x < (tx + 1) * sx; ++x) {
+                    double cover =
+                        cy * (std::min(x + 1.0, (tx + 1) * sx) - std::max(double(x), tx * sx));
+                    double weight = cover * qAlpha(line[x]) / 255.0;
+                    r += weight * qRed(line[x]);
+                    g += weight * qGreen(line[x]);
+                    b += weight * qBlue(line[x]);
+                    a += weight;
+                    area += cover;
+                }
+            }
+            out[tx] = area > 0 && a >= area / 2
+                          ? Nearest(qRgb(int(r / a + 0.5), int(g / a + 0.5), int(b / a + 0.5)),
+                                    colours)
+                          : 0;
+        }
+    }
+    return result;
+}
+
+// An icon of one square image of few colours, reduced by Shrink_crisp to the size it is
+// drawn at (once per size, when first asked); never enlarged, like Qt's own icons.
+class Crisp_icon_engine : public QIconEngine {
+public:
+    Crisp_icon_engine(QImage image, std::vector<QRgb> colours)
+        : image_(image.convertToFormat(QImage::Format_ARGB32)), colours_(std::move(colours))
+    {
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        int side = std::min({size.width(), size.height(), image_.width()});
+        return {side, side};
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        int side = actualSize(size, mode, state).width();
+        if (side <= 0)
+            return {};
+        if (side == image_.width())
+            return QPixmap::fromImage(image_);
+        auto found = reduced_.find(side);
+        if (found == reduced_.end())
+            found = reduced_.emplace(side, QPixmap::fromImage(Shrink_crisp(image_, colours_, side)))
+                        .first;
+        return found->second;
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap shown = pixmap(rect.size(), mode, state);
+        QRect target(QPoint(0, 0), shown.size());
+        target.moveCenter(rect.center());
+        painter->drawPixmap(target, shown);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {image_.size()}; }
+    QIconEngine *clone() const override { return new Crisp_icon_engine(*this); }
+    QString key() const override { return QStringLiteral("skyrell-crisp"); }
+
+private:
+    QImage image_;
+    std::vector<QRgb> colours_;
+    std::map<int, QPixmap> reduced_;
+};
+
 // Every image of the file (an .ico holds several sizes); a null icon when none can be read.
+// A file of one square image of few colours (the temperature icon) is reduced crisply to
+// the tray's size instead.
 QIcon Load_icon(const char *path)
 {
     QIcon icon;
     if (!path || !*path)
         return icon;
     QImageReader reader(QString::fromUtf8(path));
+    std::vector<QImage> images;
     do {
         QImage image = reader.read();
         if (!image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
+            images.push_back(image);
     } while (reader.jumpToNextImage());
+    if (images.size() == 1 && images[0].width() == images[0].height()) {
+        QImage image = images[0].convertToFormat(QImage::Format_ARGB32);
+        std::vector<QRgb> colours = Few_colours(image, 16);
+        if (!colours.empty())
+            return QIcon(new Crisp_icon_engine(image, std::move(colours)));
+    }
+    for (const QImage &image : images)
+        icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }
 
@@ -363,6 +491,22 @@ long long Systray_Test_image_key(int iconHandle)
 {
     Tray_icon *tray = Find(iconHandle);
     return tray ? tray->icon->icon().cacheKey() : 0;
+}
+
+std::vector<int> Systray_Test_pixels(int iconHandle, int size)
+{
+    Tray_icon *tray = Find(iconHandle);
+    if (!tray || size <= 0)
+        return {};
+    QImage image = tray->icon->icon().pixmap(size, size).toImage();
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    std::vector<int> pixels;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            QRgb pixel = x < image.width() && y < image.height() ? image.pixel(x, y) : 0;
+            pixels.push_back(qAlpha(pixel) == 0 ? VAL_TRANSPARENT : int(pixel & 0xFFFFFF));
+        }
+    return pixels;
 }
 
 bool Systray_Test_icon_shown(int iconHandle)

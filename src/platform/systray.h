@@ -10,6 +10,8 @@
 //   - backed by QSystemTrayIcon and a QMenu. A desktop without a notification area shows no
 //     icon and raises no event: Systray_Available() says so, and the program must then keep
 //     its main window reachable some other way (minimise instead of hide);
+//   - an image of at most 16 colours (the temperature icon) is shown at a smaller tray size
+//     by a reduction that keeps hard edges and the picture's own colours, not by blurring;
 //   - an icon installed with an empty or unreadable image shows a plain placeholder until an
 //     image is set, so that it can be clicked at all;
 //   - events: 3 left click, 4 double click, 5 right click (event data 0). After a right
@@ -21,6 +23,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // ---- attributes
 constexpr int ATTR_TRAY_ICON_FILE = 5004;     // SetTrayIconAttr: image file (.ico, .png, .bmp)
@@ -70,3 +73,6 @@ std::string Systray_Test_tooltip(int iconHandle);
 std::string Systray_Test_item_text(int iconHandle, int item);
 long long Systray_Test_image_key(int iconHandle);   // changes whenever the image does
 bool Systray_Test_icon_shown(int iconHandle);       // shown in the notification area
+// The image as the tray draws it at size x size pixels, row by row from the top: 0x00RRGGBB,
+// or VAL_TRANSPARENT where nothing is drawn.
+std::vector<int> Systray_Test_pixels(int iconHandle, int size);

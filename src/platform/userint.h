@@ -16,7 +16,10 @@
 //   - every handle is checked; a call on handle 0 or a negative handle returns an error and
 //     does nothing;
 //   - values set in code never raise an event; only user actions (or the test seam) do;
-//   - popups never run download completions or timer ticks while they are open.
+//   - popups never run download completions or timer ticks while they are open;
+//   - a text message's font is set in pixels (ATTR_TEXT_PIXEL_SIZE and the attributes after
+//     it, numbers of this layer's own), so a picture drawn from it has the same pixels on
+//     every screen.
 #pragma once
 
 #include <cstddef>
@@ -105,6 +108,18 @@ constexpr int ATTR_MAX_VALUE = 730;
 constexpr int ATTR_MIN_VALUE = 731;
 constexpr int ATTR_BUTTON_ACCEPTED_881 = 881;    // accepted on a button, no effect
 constexpr int ATTR_NUM_VISIBLE_ROWS = 1521;      // tables: rows shown; the height follows
+// text messages: the font and how the control fits its text (this layer's own numbers)
+constexpr int ATTR_TEXT_PIXEL_SIZE = 1700;       // font height in pixels; 0 = the desktop's font
+constexpr int ATTR_TEXT_BOLD = 1701;             // 0/1
+constexpr int ATTR_TEXT_CONDENSED = 1702;        // 0/1: the family's condensed face
+constexpr int ATTR_TEXT_SMOOTH = 1703;           // 1 smoothed edges (the default), 0 hard pixels
+constexpr int ATTR_TEXT_JUSTIFY = 1704;          // VAL_LEFT_JUSTIFIED and the two below
+constexpr int ATTR_TEXT_FIT_WIDTH = 1705;        // 1: a text too wide is drawn narrower to fit
+constexpr int VAL_LEFT_JUSTIFIED = 0;
+constexpr int VAL_RIGHT_JUSTIFIED = 1;
+constexpr int VAL_CENTER_JUSTIFIED = 2;
+// With ATTR_TEXT_FIT_WIDTH on, a text wider than the control is drawn with its font condensed
+// further (down to 40 % of its width) until it fits; the control keeps its size.
 
 // ---- menu-bar item attributes
 constexpr int ATTR_CHECKED = 1040;

@@ -221,6 +221,7 @@ int Set_geometry(Ui_control &control, int attribute, int value)
     }
     widget->setGeometry(box);
     Ui_Place_caption(control);
+    Ui_Fit_text(control);
     if (Ui_panel *panel = Ui_Panel(control.panel))
         Ui_Fit_client(*panel);
     return UIE_no_error;
@@ -290,6 +291,8 @@ int Set_int_attribute(Ui_control &control, int attribute, int value)
     case ATTR_LEFT: case ATTR_TOP: case ATTR_WIDTH: case ATTR_HEIGHT:
         return Set_geometry(control, attribute, value);
     }
+    if (Ui_Is_text_attribute(attribute))
+        return Ui_Set_text_attribute(control, attribute, value);
     return Set_color_attribute(control, attribute, value);
 }
 
@@ -352,6 +355,8 @@ int Get_int_attribute(const Ui_control &control, int attribute, int *value)
     case ATTR_WIDTH: *value = widget->width(); return UIE_no_error;
     case ATTR_HEIGHT: *value = widget->height(); return UIE_no_error;
     }
+    if (Ui_Is_text_attribute(attribute))
+        return Ui_Get_text_attribute(control, attribute, value);
     return Color_default(control, attribute, value);
 }
 
@@ -510,6 +515,7 @@ int Ui_Set_value(Ui_control &control, const Ui_value &value)
             static_cast<QLineEdit *>(widget)->setText(text);
         else
             static_cast<QLabel *>(widget)->setText(text);
+        Ui_Fit_text(control);
         return UIE_no_error;
     }
     case CTRL_TEXT_BOX: {

@@ -62,6 +62,8 @@ struct Ui_control {
     std::vector<int> column_types;          // table: VAL_CELL_NUMERIC or VAL_CELL_STRING
     int rows_shown = 0;                     // table: attribute 1521, 0 = not set
     std::map<int, int> colors;              // colour attributes as set
+    bool fit_text_to_width = false;         // text message: narrower font for a wide text
+    int text_stretch = 100;                 // text message: font width as set, percent
 };
 
 struct Ui_menu_item {
@@ -147,6 +149,11 @@ int Ui_Get_value(const Ui_control &control, Ui_value *value);
 std::string Ui_Display_text(const Ui_control &control);
 int Ui_Kind_from_name(const std::string &name);   // 0 for an unknown name
 void Ui_Place_caption(Ui_control &control);
+// userint_text.cpp: the font attributes of text messages and sizing to the text
+bool Ui_Is_text_attribute(int attribute);
+int Ui_Set_text_attribute(Ui_control &control, int attribute, int value);
+int Ui_Get_text_attribute(const Ui_control &control, int attribute, int *value);
+void Ui_Fit_text(Ui_control &control);     // after a new text or size: fit it to the width
 
 // ---- lists and rings (userint_lists.cpp)
 bool Ui_Is_list(const Ui_control &control);

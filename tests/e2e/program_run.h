@@ -141,19 +141,6 @@ inline void Keep_view(const fs::path &setup, int view)
     DiscardPanel(panel);
 }
 
-// The shipped defaults plus a home location: the ZIP code the user typed in the settings.
-inline void Write_settings_with_home(const fs::path &setup, const char *zip)
-{
-    fs::create_directories(setup.parent_path());
-    fs::copy_file(Build_dir() / "data" / "setup.bin", setup);
-    Install_callback_table();
-    int panel = LoadPanel(0, "menu.uir", Uir_panel_settings);
-    ASSERT_GT(panel, 0);
-    SetCtrlVal(panel, Settings_zip_display, zip);
-    ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_settings), 0);
-    DiscardPanel(panel);
-}
-
 // A sample service, a temporary home with a hosts file pointing at the service, and where
 // the program keeps its settings in that home.
 class Program_test : public ::testing::Test {

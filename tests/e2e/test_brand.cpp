@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "home_settings.h"
 #include "program_run.h"
 #include "sample_service.h"
 #include "test_support.h"

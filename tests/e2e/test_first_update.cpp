@@ -5,14 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app.h"
-#include "platform/panelstate.h"
-#include "platform/userint.h"
+#include "home_settings.h"
 #include "program_run.h"
 #include "sample_service.h"
 #include "test_support.h"
-#include "ui/callback_table.h"
-#include "ui/menu_numbers.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

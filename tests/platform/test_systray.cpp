@@ -6,16 +6,14 @@
 #include "platform/systray.h"
 #include "platform/userint.h"
 #include "test_support.h"
+#include "tray_host.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QWidget>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -47,39 +45,10 @@ int Record_event(int iconHandle, int event, int eventData)
     return 0;
 }
 
-template <typename Condition> bool Wait_for(Condition condition, int milliseconds = 5000)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
 class Systray_test : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (Systray_Available())
-            return;
-        // The virtual display has no notification area of its own.
-        tray_host_ = new QProcess();
-        tray_host_->start("trayer", {"--edge", "top", "--align", "right", "--widthtype",
-                                     "pixel", "--width", "200", "--height", "32"});
-        Wait_for([] { return Systray_Available() != 0; });
-    }
-    static void TearDownTestSuite()
-    {
-        if (tray_host_) {
-            tray_host_->kill();
-            tray_host_->waitForFinished(3000);
-            delete tray_host_;
-            tray_host_ = nullptr;
-        }
-    }
+    static void SetUpTestSuite() { tray_host_.Start(); }
+    static void TearDownTestSuite() { tray_host_.Stop(); }
     void SetUp() override
     {
         if (!Systray_Available())
@@ -114,16 +83,16 @@ protected:
         ASSERT_TRUE(Systray_Test_menu_open(icon_));
         std::size_t before = Events.size();
         ASSERT_EQ(Systray_Test_choose(icon_, item), 0);
-        ASSERT_TRUE(Wait_for([&] { return Events.size() > before; }));
+        ASSERT_TRUE(Process_events_until([&] { return Events.size() > before; }));
     }
 
-    static inline QProcess *tray_host_ = nullptr;
+    static inline Tray_host tray_host_;
     int icon_ = 0;
 };
 
 TEST_F(Systray_test, icon_shows_with_its_image_and_a_tooltip_cut_at_127)
 {
-    EXPECT_TRUE(Wait_for([&] { return Systray_Test_icon_shown(icon_); }));
+    EXPECT_TRUE(Process_events_until([&] { return Systray_Test_icon_shown(icon_); }));
     EXPECT_EQ(Systray_Test_tooltip(icon_), "Click - Skyrell");
 
     std::string long_tip = std::string(120, 'a') + "0123456789";
@@ -177,7 +146,7 @@ TEST_F(Systray_test, the_menu_opens_only_when_the_callback_leaves_it_allowed)
     SetTrayIconMenuAttr(icon_, ATTR_VISIBLE, 1);
     Systray_Test_click(icon_, EVENT_LEFT_CLICK);
     EXPECT_FALSE(Systray_Test_menu_open(icon_));
-    Wait_for([] { return false; }, 100);
+    Process_events_until([] { return false; }, 100);
     EXPECT_EQ(Events, (std::vector<Tray_event>{{EVENT_RIGHT_CLICK, 0}, {EVENT_LEFT_CLICK, 0}}));
 
     int allowed = -1;
@@ -216,7 +185,7 @@ TEST_F(Systray_test, dimmed_items_cannot_be_chosen_and_checks_survive_a_choice)
 TEST_F(Systray_test, mouse_presses_on_the_icon_window_become_tray_events)
 {
     Add_items(2);
-    ASSERT_TRUE(Wait_for([&] { return Systray_Test_icon_shown(icon_); }));
+    ASSERT_TRUE(Process_events_until([&] { return Systray_Test_icon_shown(icon_); }));
     QWidget *icon_window = nullptr;
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (QString(widget->metaObject()->className()) == "QSystemTrayIconSys")
@@ -237,7 +206,7 @@ TEST_F(Systray_test, mouse_presses_on_the_icon_window_become_tray_events)
     EXPECT_EQ(Events, (std::vector<Tray_event>{{EVENT_LEFT_CLICK, 0}, {EVENT_RIGHT_CLICK, 0}}));
     EXPECT_TRUE(Systray_Test_menu_open(icon_));
     Systray_Test_choose(icon_, 2);
-    EXPECT_TRUE(Wait_for([] { return Events.size() == 3; }));
+    EXPECT_TRUE(Process_events_until([] { return Events.size() == 3; }));
     EXPECT_EQ(Events.back(), (Tray_event{EVENT_TRAY_MENU_CLOSED, 2}));
 }
 

@@ -1,0 +1,52 @@
+// Cost of one temperature update of the tray icon: the digits set on the hidden tray-icon
+// panel, the panel drawn and scaled onto the canvas, every pixel matched to the 16 colours,
+// temp.ico written through its temporary file and loaded by the tray. The program pays it
+// on every timer tick (every three seconds). Needs a display (xvfb-run).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "feeds/feeds.h"
+#include "platform/runtime.h"
+#include "platform/systray.h"
+#include "platform/userint.h"
+#include "platform/utility.h"
+#include "shared/shared_state.h"
+#include "trayicon/trayicon.h"
+#include "ui/callback_table.h"
+#include "ui/menu_numbers.h"
+
+namespace {
+
+void Bench_tray_temperature_update(benchmark::State &state)
+{
+    std::filesystem::path data = std::filesystem::temp_directory_path() / "skyrell-bench-tray";
+    std::filesystem::create_directories(data);
+    std::snprintf(Directory_data, sizeof Directory_data, "%s", data.c_str());
+    GetProjectDir(Directory_name);
+    Install_callback_table();
+    PanelIconselect = LoadPanel(0, "menu.uir", Uir_panel_iconselect);
+    PanelIcon = LoadPanel(PanelIconselect, "menu.uir", Uir_panel_icon);
+    InstallSysTrayIcon("", "Click - Skyrell", nullptr, &TrayIconHandle2);
+    std::snprintf(MesoData[1].id, sizeof MesoData[1].id, "%s", "KPHX");
+    MesoData[1].temp = MesoData[1].temp_f = 72.6f;
+    Tray_flag = 0;
+    for (auto _ : state)
+        Update_tray();
+    RemoveSysTrayIcon(TrayIconHandle2);
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(Bench_tray_temperature_update)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    Runtime_Application();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Runtime_Run_shutdown_hooks();
+    return 0;
+}

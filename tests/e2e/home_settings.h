@@ -1,0 +1,30 @@
+// The settings file an end-to-end run starts with: the shipped defaults plus a home
+// location, the ZIP code the user typed in the location settings.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/app.h"
+#include "platform/panelstate.h"
+#include "platform/userint.h"
+#include "test_support.h"
+#include "ui/callback_table.h"
+#include "ui/menu_numbers.h"
+
+namespace e2e {
+
+inline void Write_settings_with_home(const std::filesystem::path &setup, const char *zip)
+{
+    std::filesystem::create_directories(setup.parent_path());
+    std::filesystem::copy_file(Build_dir() / "data" / "setup.bin", setup);
+    Install_callback_table();
+    int panel = LoadPanel(0, "menu.uir", Uir_panel_settings);
+    ASSERT_GT(panel, 0);
+    SetCtrlVal(panel, Settings_zip_display, zip);
+    ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_settings), 0);
+    DiscardPanel(panel);
+}
+
+}  // namespace e2e
