@@ -41,3 +41,13 @@ void Write_file(const std::filesystem::path &path, const std::string &text)
 
 std::filesystem::path Build_dir() { return SKYRELL_BUILD_DIR; }
 std::filesystem::path Source_dir() { return SKYRELL_SOURCE_DIR; }
+
+std::vector<std::string> Test_log_lines(const std::filesystem::path &log, const std::string &kind)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(std::filesystem::exists(log) ? Read_file(log) : "");
+    for (std::string line; std::getline(text, line);)
+        if (line.rfind(kind + "\t", 0) == 0)
+            lines.push_back(line.substr(kind.size() + 1));
+    return lines;
+}

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/userint.h"
 
@@ -24,6 +25,10 @@ private:
 
 std::string Read_file(const std::filesystem::path &path);
 void Write_file(const std::filesystem::path &path, const std::string &text);
+
+// The lines of one kind ("sound", "launch", "open" ...) of a SKYRELL_TEST_LOG file, each
+// without its kind and tab, in order; none when the file does not exist.
+std::vector<std::string> Test_log_lines(const std::filesystem::path &log, const std::string &kind);
 
 // The build tree (the program folder) and the source tree.
 std::filesystem::path Build_dir();

@@ -12,7 +12,8 @@ int ToolbarHandle;
 
 Schedule_calls Schedule = Real_schedule_calls;
 
-const Shell_entries Real_shell_entries = {Update_all, Save_live_panel, Quit_program_callback};
+const Shell_entries Real_shell_entries = {Update_all, Save_live_panel, Quit_program_callback,
+                                          Menu_callback};
 Shell_entries Shell = Real_shell_entries;
 
 void Reset_app_state()

@@ -1,7 +1,8 @@
 // Every feed address the program forms, and beside each form the reader of what the program
 // takes back out of it: the main feed's (and the search that stands in for it), a favourite
-// station's, the sponsor's brand file. Every value is percent-encoded on its way into an address and decoded on its
-// way out; the '+' and '_' the program puts in place of blanks go through as they are.
+// station's, the advisory page's, the sponsor's brand file. Every value is percent-encoded on
+// its way into an address and decoded on its way out; the '+' and '_' the program puts in
+// place of blanks go through as they are.
 #include "feeds/feeds.h"
 #include "feeds/metar_parse.h"
 
@@ -113,6 +114,26 @@ int Form_favourite_address(const char *station_id, char *address, int size)
                                            : "/auto/velidor/global/stations/%s.html?PWS=1&PWSSTATION=%s",
                                    {International, station_id});
     }
+    return -1;
+}
+
+// The advisory page of the current location; the same three forms as a favourite's.
+int Form_warning_address(char *address, int size)
+{
+    if (Zip[0] != '\0')
+        return Inet_Build_url_into(address, size, Feed_server, "/auto/velidor/%s?Warning=1",
+                                   {Zip});
+    if (City[0] != '\0' && State[0] != '\0') {
+        char city[sizeof City];
+        std::memcpy(city, City, sizeof city);
+        Blanks_to_underscores(city);
+        return Inet_Build_url_into(address, size, Feed_server,
+                                   "/auto/velidor/%s/%s.html?Warning=1", {State, city});
+    }
+    if (International[0] != '\0')
+        return Inet_Build_url_into(address, size, Feed_server,
+                                   "/auto/velidor/global/stations/%s.html?Warning=1",
+                                   {International});
     return -1;
 }
 

@@ -317,6 +317,8 @@ void Show_fav_no_data(int n);                   // "---" on grey
 // The feed address of a favourite station of the current location; its length, or -1 when
 // the location gives no address (no ZIP, no city with state, no international station).
 int Form_favourite_address(const char *station_id, char *address, int size);
+// The advisory page's address of the current location, in the same way.
+int Form_warning_address(char *address, int size);
 // The station a favourite's address names ("STATION=" or "PWSSTATION="), decoded; empty when
 // it names none.
 void Station_of_address(const char *address, char *station, std::size_t size);

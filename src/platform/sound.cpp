@@ -4,6 +4,7 @@
 #include "platform/runtime.h"
 #include "platform/testseam.h"
 
+#include <QApplication>
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSoundEffect>
@@ -72,6 +73,17 @@ void Play_on_device(const char *path)
     state.effect->play();   // starts once the file is loaded
 }
 
+// The stand-in for the system's default sound when a file cannot be played.
+void Beep_instead(const char *path)
+{
+    if (Testseam_Logging()) {
+        Testseam_Log("beep", path);
+        return;
+    }
+    Runtime_Application();
+    QApplication::beep();
+}
+
 }  // namespace
 
 // A .wav file is a RIFF list of chunks: "fmt " holds the format and the bytes per second,
@@ -130,8 +142,11 @@ int sndPlaySoundA(const char *path, unsigned int flags)
     if ((flags & SND_NOSTOP) && Sound_Playing())
         return 0;
     long long length_ms = Sound_Wav_length_ms(path);
-    if (length_ms < 0)
+    if (length_ms < 0) {
+        if (!(flags & SND_NODEFAULT))
+            Beep_instead(path);
         return 0;
+    }
 
     Stop_playing();
     if (Testseam_Logging())

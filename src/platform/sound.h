@@ -10,8 +10,9 @@
 //     from the audio device, so SND_NOSTOP drops a new sound for exactly as long as the
 //     previous one lasts, with or without a device;
 //   - no audio device is no error: the call succeeds and nothing is heard;
-//   - a file that cannot be read as a PCM .wav fails (result 0) and plays nothing; there is
-//     no system default sound to fall back on;
+//   - a file that cannot be read as a PCM .wav fails (result 0); without SND_NODEFAULT the
+//     desktop's beep stands in for it, as the system default sound did (under the test log
+//     it is written as "beep<TAB>path");
 //   - sndPlaySoundA(nullptr, 0) stops the sound being played;
 //   - under the test log (SKYRELL_TEST_LOG) a sound that would play is written as
 //     "sound<TAB>path" and not played; a dropped one is not written.
@@ -19,11 +20,11 @@
 
 constexpr unsigned int SND_SYNC = 0x0000;
 constexpr unsigned int SND_ASYNC = 0x0001;
-constexpr unsigned int SND_NODEFAULT = 0x0002;   // accepted; there is never a default sound
+constexpr unsigned int SND_NODEFAULT = 0x0002;   // no beep for a file that cannot be played
 constexpr unsigned int SND_NOSTOP = 0x0010;      // keep a playing sound; drop the new one
 
 // 1 when the sound was started (or stopped, for a null path), 0 when it was dropped or the
-// file is not a playable .wav.
+// file is not a playable .wav (then the beep sounds unless SND_NODEFAULT is given).
 int sndPlaySoundA(const char *path, unsigned int flags);
 
 // For tests: whether a sound counts as playing, and its length in milliseconds as read from

@@ -4,6 +4,7 @@
 // variable SKYRELL_TEST_LOG names a file: popups, opened addresses, launched programs and
 // played sounds are then appended to it as one line each and not shown or executed
 //   popup<TAB>title<TAB>text   open<TAB>address   launch<TAB>command   sound<TAB>path
+//   beep<TAB>path (a sound file that could not be played)
 // and popups take their default answer (OK, Yes, Cancel for file and folder choosers). With
 // SKYRELL_TEST_SHOW_POPUPS also set, popups are logged and then shown for real.
 // Inside a field a line end, a tab and a backslash are written as \n, \t and \\.

@@ -90,6 +90,7 @@ struct Shell_entries {
     void (*update_all)();           // a full update of every feed of the current location
     void (*save_live_panel)();      // writes the live panel's record (favourites list)
     void (*quit_program)();         // ends the run as the menu's Exit does
+    void (*show_view)();            // lays out the view in Menu, as the View menu does
 };
 extern Shell_entries Shell;
 

@@ -5,6 +5,7 @@
 // change, under the kind it is bound as (panel, control or menu item).
 #include "ui/callback_table.h"
 
+#include "alerts/alerts.h"
 #include "app/app.h"
 #include "branding/branding.h"
 #include "feeds/feeds.h"
@@ -69,6 +70,14 @@ const Uir_callback_binding Callback_table[] = {
     Control("Upgrade_panel", Upgrade_panel),
     Control("Close_about", Close_about),
     Control("Upgrade_callback", Upgrade_callback),
+    // ---- alerts
+    Control("Warning_panel", Warning_panel),
+    Control("Alarm_panel", Alarm_panel),
+    Control("Alarm_callback", Alarm_callback),
+    Control("Alarm_timer_callback", Alarm_timer_callback),
+    Control("Test_alarm", Test_alarm),
+    Control("Wbrowse_alarm", Wbrowse_alarm),
+    Control("Browse_sound", Browse_sound),
     // ---- branding
     Control("Refresh_rlogo", Refresh_rlogo),
     Control("Skyrellnet_link", Skyrellnet_link),

@@ -38,12 +38,7 @@ protected:
     // The lines of one kind, without the kind.
     std::vector<std::string> Logged(const std::string &kind) const
     {
-        std::vector<std::string> lines;
-        std::istringstream log(std::filesystem::exists(log_) ? Read_file(log_) : "");
-        for (std::string line; std::getline(log, line);)
-            if (line.rfind(kind + "\t", 0) == 0)
-                lines.push_back(line.substr(kind.size() + 1));
-        return lines;
+        return Test_log_lines(log_, kind);
     }
 
     Temp_dir folder_;
@@ -171,11 +166,20 @@ TEST_F(Logged_test, unreadable_files_play_nothing_and_keep_the_playing_sound)
     Write_file(sound, Wav_bytes(300));
     Write_file(text, "plain text");
 
+    std::string missing = folder_.file("missing.wav");
     EXPECT_EQ(sndPlaySoundA(sound.c_str(), SND_ASYNC | SND_NOSTOP), 1);
     EXPECT_EQ(sndPlaySoundA(text.c_str(), SND_ASYNC), 0);
-    EXPECT_EQ(sndPlaySoundA(folder_.file("missing.wav").c_str(), SND_ASYNC), 0);
+    EXPECT_EQ(sndPlaySoundA(missing.c_str(), SND_ASYNC | SND_NODEFAULT), 0);
     EXPECT_TRUE(Sound_Playing());
     EXPECT_EQ(Logged("sound"), std::vector<std::string>{sound});
+    // The beep stands in for a file that cannot be played, unless the caller asked for none;
+    // while a sound plays, a new one with SND_NOSTOP is dropped without a beep.
+    EXPECT_EQ(Logged("beep"), std::vector<std::string>{text});
+    EXPECT_EQ(sndPlaySoundA(missing.c_str(), SND_ASYNC | SND_NOSTOP), 0);
+    EXPECT_EQ(Logged("beep"), std::vector<std::string>{text});
+    Wait_until_quiet();
+    EXPECT_EQ(sndPlaySoundA(missing.c_str(), SND_ASYNC | SND_NOSTOP), 0);
+    EXPECT_EQ(Logged("beep"), (std::vector<std::string>{text, missing}));
 }
 
 // Without the log the sound goes to the audio device; with none (as on a build machine) the

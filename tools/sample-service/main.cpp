@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -163,6 +164,26 @@ std::vector<Route> Load_routes(const fs::path &file)
         if (conditions != "-")
             route.conditions = Parse_query(conditions);
         routes.push_back(route);
+    }
+    return routes;
+}
+
+// routes.txt first, then each "routes-*.txt" beside it in name order: a subject's routes can
+// live in a file of their own. Among equally specific routes the earlier one wins.
+std::vector<Route> Load_all_routes(const fs::path &dir)
+{
+    std::vector<Route> routes = Load_routes(dir / "routes.txt");
+    std::vector<fs::path> more;
+    std::error_code error;
+    for (const fs::directory_entry &entry : fs::directory_iterator(dir, error)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("routes-", 0) == 0 && entry.path().extension() == ".txt")
+            more.push_back(entry.path());
+    }
+    std::sort(more.begin(), more.end());
+    for (const fs::path &file : more) {
+        std::vector<Route> added = Load_routes(file);
+        routes.insert(routes.end(), added.begin(), added.end());
     }
     return routes;
 }
@@ -629,7 +650,7 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    service.routes = Load_routes(service.data_dir / "routes.txt");
+    service.routes = Load_all_routes(service.data_dir);
     if (service.routes.empty()) {
         std::cerr << "no routes in " << (service.data_dir / "routes.txt") << "\n";
         return 1;

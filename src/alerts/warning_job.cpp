@@ -1,0 +1,89 @@
+// The advisory download job: Update_warning starts it, the worker writes warning.txt, the
+// completion hands the file to the parser on the UI thread.
+//
+// What counts as data: an answer that came whole with a 2xx status. Anything else (no
+// answer, an error page, a body cut short) leaves warning.txt, the level and the text as
+// they were and Warning_bytes at 0, so the timer asks again on its next tick.
+#include "alerts/alerts.h"
+
+#include <cstdio>
+#include <string>
+
+#include "feeds/feeds.h"
+#include "platform/inet.h"
+#include "platform/threadpool.h"
+#include "platform/utility.h"
+#include "shared/shared_state.h"
+
+void Warning_file_path(char *path, int size)
+{
+    std::snprintf(path, size, "%s/warning.txt", Directory_data);
+}
+
+// The fetch on the pool thread: only the request is written, the completion reads it.
+int Download_warning(Download_request *request)
+{
+    Fetch_to_file(request);
+    return 0;
+}
+
+int Warning_thread_function(void *data)
+{
+    Download_warning(static_cast<Download_request *>(data));
+    Delay(0.1);
+    return 0;
+}
+
+// Whether the body holds the key anywhere: decided over the whole file, so a key that
+// arrived split across two reads still counts.
+static int File_has_warning_type(const char *path)
+{
+    std::FILE *file = std::fopen(path, "rb");
+    if (!file)
+        return 0;
+    std::string body;
+    char chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        body.append(chunk, got);
+    std::fclose(file);
+    return body.find("WarningType:") != std::string::npos ? 1 : 0;
+}
+
+void Warning_thread_function_callback(int, int, unsigned int, int, void *data)
+{
+    auto *request = static_cast<Download_request *>(data);
+    PoolWarning = CmtDiscardThreadPool(PoolWarning);
+    if (request->file_replaced) {
+        Warning_bytes = request->bytes > 0x7fffffff ? 0x7fffffff
+                                                    : static_cast<int>(request->bytes);
+        Process_warning_flag = File_has_warning_type(request->path);
+        Update_warning_data();
+    }
+    delete request;
+    Update_warning_flag = 0;
+}
+
+void Update_warning()
+{
+    // Set before the test, so callers that skip a busy kind skip it also while the previous
+    // job's completion is still due.
+    Update_warning_flag = 1;
+    if (Download_job_exists(PoolWarning, Pool_warning_id))
+        return;
+    Warning_bytes = 0;
+
+    auto *request = new Download_request{};
+    if (Form_warning_address(request->url, sizeof request->url) < 0) {
+        // No place to ask about: a failed download, tried again on a later tick.
+        delete request;
+        Update_warning_flag = 0;
+        return;
+    }
+    Warning_file_path(request->path, sizeof request->path);
+    request->replace_only_on_2xx = 1;
+    request->max_bytes = Inet_max_text_feed_bytes;    // a page larger than any feed is no data
+    if (Schedule_download_job(&PoolWarning, &Pool_warning_id, Warning_thread_function,
+                              Warning_thread_function_callback, request) < 0)
+        Update_warning_flag = 0;
+}

@@ -1,0 +1,215 @@
+// The advisory download over loopback against the sample service: the address of each form
+// of location, the pages it serves, and the faults that must leave the previous advisories
+// in place and ask again on the next tick.
+#include "alerts_fixture.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/inet.h"
+#include "sample_service.h"
+
+namespace {
+
+class Advisory_download : public Alerts_test {
+protected:
+    static void SetUpTestSuite() { service_ = new Sample_service; }
+    static void TearDownTestSuite()
+    {
+        delete service_;
+        service_ = nullptr;
+    }
+    void SetUp() override
+    {
+        Alerts_test::SetUp();
+        ASSERT_TRUE(service_->running());
+        service_->reset();
+        std::snprintf(Feed_server, sizeof Feed_server, "%s", service_->base_url().c_str());
+        Place("", "", "", "");
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(Run_until_idle()) << "no job of one test may complete inside the next";
+        Alerts_test::TearDown();
+    }
+
+    static void Place(const char *zip, const char *city, const char *state,
+                      const char *international)
+    {
+        std::snprintf(Zip, sizeof Zip, "%s", zip);
+        std::snprintf(City, sizeof City, "%s", city);
+        std::snprintf(State, sizeof State, "%s", state);
+        std::snprintf(International, sizeof International, "%s", international);
+    }
+
+    static bool Run_until_idle()
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (Update_warning_flag != 0 || PoolWarning != 0) {
+            ProcessSystemEvents();
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    void Fetch()
+    {
+        Update_warning();
+        ASSERT_TRUE(Run_until_idle());
+    }
+
+    std::vector<Service_request> Advisory_requests()
+    {
+        std::vector<Service_request> asked;
+        for (const Service_request &r : service_->requests())
+            if (r.query.find("Warning=1") != std::string::npos)
+                asked.push_back(r);
+        return asked;
+    }
+
+    std::string File() { return Read_file(std::filesystem::path(Directory_data) / "warning.txt"); }
+
+    static Sample_service *service_;
+};
+
+Sample_service *Advisory_download::service_ = nullptr;
+
+TEST_F(Advisory_download, each_form_of_location_asks_its_own_address)
+{
+    struct Case {
+        const char *zip, *city, *state, *international, *path;
+    } cases[] = {
+        {"62701", "Springfield", "IL", "72494", "/auto/velidor/62701"},
+        {"", "San Francisco", "CA", "72494", "/auto/velidor/CA/San_Francisco.html"},
+        {"", "San Francisco", "", "03772", "/auto/velidor/global/stations/03772.html"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        service_->reset();
+        Place(c.zip, c.city, c.state, c.international);
+        Fetch();
+        auto asked = Advisory_requests();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].path, c.path);
+        EXPECT_EQ(asked[0].query, "Warning=1");
+        EXPECT_EQ(asked[0].agent, "skyrell");
+        EXPECT_STREQ(City, c.city) << "the blanks become '_' in the address only";
+    }
+
+    // No place at all: nothing is asked, and the timer tries again (no bytes).
+    service_->reset();
+    Place("", "Paris", "", "");
+    Fetch();
+    EXPECT_TRUE(Advisory_requests().empty());
+    EXPECT_EQ(Warning_bytes, 0);
+    EXPECT_EQ(Update_warning_flag, 0);
+}
+
+TEST_F(Advisory_download, address_is_built_whole_with_its_values_encoded)
+{
+    // A city of reserved characters only: each takes three characters once encoded.
+    std::string city = "A B" + std::string(sizeof City - 4, '&');
+    Place("", city.c_str(), "N#Y", "");
+    char address[Feed_address_size];
+    int length = Form_warning_address(address, sizeof address);
+    std::string encoded = "A_B";
+    for (std::size_t i = 3; i < city.size(); i++)
+        encoded += "%26";
+    EXPECT_EQ(std::string(address),
+              service_->base_url() + "/auto/velidor/N%23Y/" + encoded + ".html?Warning=1");
+    EXPECT_GT(length, 255) << "never cut at the old limit";
+    EXPECT_EQ(length, static_cast<int>(std::strlen(address)));
+}
+
+TEST_F(Advisory_download, service_pages_set_level_description_and_text)
+{
+    struct Case {
+        const char *international, *zip, *description;
+        int level;
+        const char *text_part;
+    } cases[] = {
+        {"", "62701", "Severe Thunderstorm Watch,...", Level_red, "TAKE COVER NOW!"},
+        {"03160", "", "High Wind Advisory,...", Level_red, "WATER OF LEITH"},   // CRLF page
+        {"03772", "", "No Advisories", Level_none, "No Advisories"},
+        {"", "85048", "Heat Advisory,...", Level_yellow, "RED FLAG WARNING"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.zip) + c.international);
+        Place(c.zip, "", "", c.international);
+        Fetch();
+        EXPECT_STREQ(Warning_description, c.description);
+        EXPECT_EQ(Warning_flag, c.level);
+        EXPECT_GT(Warning_bytes, 0);
+        EXPECT_EQ(Status_text(Status_warning_display), c.description);
+        EXPECT_NE(Warning_text().find(c.text_part), std::string::npos);
+        EXPECT_EQ(Warning_text().find('\r'), std::string::npos);
+    }
+}
+
+TEST_F(Advisory_download, a_failed_or_error_answer_keeps_the_previous_advisories)
+{
+    Place("62701", "", "", "");
+    Fetch();
+    ASSERT_EQ(Warning_flag, Level_red);
+    std::string file = File(), text = Warning_text();
+
+    const char *faults[] = {"status500", "status404", "cut_body", "close"};
+    for (const char *fault : faults) {
+        SCOPED_TRACE(fault);
+        service_->reset();
+        service_->set_fault("/auto/velidor/62701", fault);
+        Fetch();
+        EXPECT_EQ(Advisory_requests().size(), 1u);
+        EXPECT_EQ(File(), file);
+        EXPECT_EQ(Warning_flag, Level_red);
+        EXPECT_STREQ(Warning_description, "Severe Thunderstorm Watch,...");
+        EXPECT_EQ(Warning_text(), text);
+        EXPECT_EQ(Warning_bytes, 0) << "no data: the next tick asks again";
+        EXPECT_EQ(Process_warning_flag, 1);
+    }
+
+    // A page beyond the bound of a text feed is no data either.
+    service_->reset();
+    std::string huge = "WarningType:FOG\n" + std::string(Inet_max_text_feed_bytes, 'x');
+    service_->serve("/auto/velidor/62701", huge);
+    Fetch();
+    EXPECT_EQ(File(), file);
+    EXPECT_EQ(Warning_flag, Level_red);
+    EXPECT_EQ(Warning_bytes, 0);
+
+    // The service's own failing address behaves alike.
+    service_->reset();
+    Place("", "", "", "03334");
+    Fetch();
+    EXPECT_EQ(File(), file);
+    EXPECT_EQ(Warning_flag, Level_red);
+    EXPECT_EQ(Warning_bytes, 0);
+}
+
+TEST_F(Advisory_download, an_empty_answer_is_no_advisories_and_asks_again)
+{
+    Place("62701", "", "", "");
+    Fetch();
+    service_->set_fault("/auto/velidor/62701", "empty");
+    Fetch();
+    EXPECT_EQ(File(), "");
+    EXPECT_STREQ(Warning_description, "No Advisories");
+    EXPECT_EQ(Warning_text(), "No Advisories");
+    EXPECT_EQ(Warning_flag, Level_none);
+    EXPECT_EQ(Warning_bytes, 0);
+}
+
+// One byte at a time: "WarningType:" never arrives in one piece, and still counts.
+TEST_F(Advisory_download, a_key_split_across_reads_still_counts)
+{
+    Place("65801", "", "", "");
+    service_->set_fault("/auto/velidor/65801", "trickle", "Warning=1", 1);
+    Fetch();
+    EXPECT_STREQ(Warning_description, "Tornado Watch");
+    EXPECT_EQ(Warning_flag, Level_amber);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The built program at a home with a tornado warning: its first pass fetches the advisories
+// and the level's own sound is heard once, not on every later tick.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "home_settings.h"
+#include "program_run.h"
+#include "sample_service.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+int Count_lines(const Temp_dir &home, const std::string &wanted)
+{
+    std::string log = fs::exists(home.file("test.log")) ? Read_file(home.file("test.log")) : "";
+    std::istringstream lines(log);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+        count += line == wanted ? 1 : 0;
+    return count;
+}
+
+TEST(Advisory_sound, the_level_sound_of_a_home_with_a_warning_is_heard_once)
+{
+    Sample_service service;
+    ASSERT_TRUE(service.running());
+    Temp_dir home;
+    std::string hosts = home.file("hosts.ini");
+    service.write_hosts_file(hosts);
+    fs::path data = home.path() / "home" / "data";
+    e2e::Write_settings_with_home(data / "setup.bin", "62701");
+
+    e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
+    const std::string red = "sound\t" + (Build_dir() / "sounds" / "alert_red.wav").string();
+    ASSERT_TRUE(e2e::Wait_until([&] { return Count_lines(home, red) > 0; }, 60s))
+        << (fs::exists(home.file("test.log")) ? Read_file(home.file("test.log")) : "no log");
+    EXPECT_NE(Read_file(data / "warning.txt").find("WarningType:TOR"), std::string::npos);
+
+    std::this_thread::sleep_for(8s);    // a few timer ticks later
+    EXPECT_EQ(Count_lines(home, red), 1);
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait_for_end(30s), 0);
+}
+
+}  // namespace
