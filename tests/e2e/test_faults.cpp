@@ -234,11 +234,19 @@ TEST_F(Faults, a_bad_answer_never_replaces_the_last_good_feed)
         std::string kept = Read_file(run_data / "metar.txt");
         EXPECT_TRUE(kept == good) << "metar.txt now holds " << kept.size() << " bytes: "
                                   << kept.substr(0, 80);
-        for (const auto &entry : fs::directory_iterator(run_data)) {
-            std::string name = entry.path().filename().string();
-            EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
-            EXPECT_NE(name, "metar_error.txt");
-        }
+        // Every transfer ends and takes its partial file with it; on a loaded machine the
+        // advisory and upgrade transfers of the same pass may still be under way here.
+        auto partial_files = [&] {
+            std::string names;
+            for (const auto &entry : fs::directory_iterator(run_data)) {
+                std::string name = entry.path().filename().string();
+                if (name.find(".part-") != std::string::npos)
+                    names += name + " ";
+            }
+            return names;
+        };
+        EXPECT_TRUE(Wait_until([&] { return partial_files().empty(); }, 20s)) << partial_files();
+        EXPECT_FALSE(fs::exists(run_data / "metar_error.txt"));
         program.signal(SIGTERM);
         EXPECT_EQ(program.wait_for_end(30s), 0);
     }
