@@ -4,27 +4,18 @@
 
 #include <cstdio>
 
+#include "display/display.h"
 #include "platform/shell.h"
 #include "platform/userint.h"
 #include "platform/webbrowser.h"
 #include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
-// The browser of a pane's panel; 0 while the panel is not loaded.
-static CAObjHandle Pane_handle(int panel)
-{
-    CAObjHandle handle = 0;
-    if (panel <= 0 || GetObjHandleFromActiveXCtrl(panel, Browser_display, &handle) < 0)
-        return 0;
-    return handle;
-}
-
 // Only a web address reaches a pane: an empty brand-icon page, or anything else, loads
 // nothing and the pane keeps what it shows.
-static void Navigate_pane(int panel, const char *address)
+static void Navigate_pane(CAObjHandle handle, const char *address)
 {
-    CAObjHandle handle = Pane_handle(panel);
-    if (handle == 0 || !Is_web_address(address))
+    if (handle <= 0 || !Is_web_address(address))
         return;
     INET_IWebBrowser2Navigate(handle, nullptr, address, CA_DefaultValueVariant(),
                               CA_DefaultValueVariant(), CA_DefaultValueVariant(),
@@ -40,9 +31,9 @@ static bool Main_window_visible()
 
 void Update_header_webpages()
 {
-    Navigate_pane(PanelBanner, BrandData.banner_page);
-    Navigate_pane(PanelLogo, BrandData.topleftlogo_page);
-    Navigate_pane(PanelRlogo, BrandData.toprightpane_page);
+    Navigate_pane(BannerHandle, BrandData.banner_page);
+    Navigate_pane(LogoHandle, BrandData.topleftlogo_page);
+    Navigate_pane(RlogoHandle, BrandData.toprightpane_page);
 }
 
 // The banner keeps the maker's page whatever the brand says.
@@ -52,28 +43,26 @@ void Update_banner()
         return;
     char banner[260];
     std::snprintf(banner, sizeof banner, "%s/Skyrell/banner.html", Maker_store_server);
-    Navigate_pane(PanelBanner, banner);
+    Navigate_pane(BannerHandle, banner);
 }
 
 void Update_logo()
 {
     if (!Main_window_visible())
         return;
-    Navigate_pane(PanelLogo, BrandData.topleftlogo_page);
-    Navigate_pane(PanelRlogo, BrandData.toprightpane_page);
+    Navigate_pane(LogoHandle, BrandData.topleftlogo_page);
+    Navigate_pane(RlogoHandle, BrandData.toprightpane_page);
 }
 
 void Refresh_logo()
 {
-    CAObjHandle handle = Pane_handle(PanelRlogo);
-    if (handle != 0)
-        INET_IWebBrowser2Refresh(handle, nullptr);
+    INET_IWebBrowser2Refresh(RlogoHandle, nullptr);
 }
 
 // The brand-icon pane is never shown; what it loads is there for Get_brandicon_data.
 void Update_brandicon()
 {
-    Navigate_pane(PanelBrandicon, BrandData.linkicon_page);
+    Navigate_pane(BrandiconHandle, BrandData.linkicon_page);
 }
 
 int Refresh_rlogo(int, int, int event, void *, int, int)

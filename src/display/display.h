@@ -2,6 +2,8 @@
 // icons, the map, radar and web panes, and the window title.
 #pragma once
 
+#include "platform/webbrowser.h"   // CAObjHandle of the web panes
+
 // ---- live view
 void Update_live_display();         // shows row Live_station_no; finds it again by Station_id
 void Update_station_list();         // refills the live panel's station selector, item i-1 = row i
@@ -14,13 +16,105 @@ void Update_meso_table();           // fills the table and re-sorts rows 1..No_r
 // ---- condition and forecast icons
 void Update_icons(int days);        // current condition and forecast days 1..days; 0 shows "---"
 
-// ---- maps, radar and web panes
-void Update_map(int reload);
-void Update_nexrad(int reload);
-void Severe_map_update();
-void Setup_web_panes();             // places the web panes and binds their progress meter
-void Get_map();                     // maps panel -> the map shown
-void Get_radar();                   // radar panel -> the radar image shown
+// ---- web panes and the progress meters (web_panes.cpp)
+constexpr int Progress_slots = 12;          // slot 1 map pane, 2 brand icon, 6 banner, 7 logo,
+                                            // 8 right pane; the others stay 0
+extern int Progress[Progress_slots];        // last progress each pane reported
+extern int Progress_max[Progress_slots];    // last maximum each pane reported
+constexpr int Map_show_progress = 307200;   // the map browser shows above this much progress
+extern CAObjHandle WebmapHandle;            // the map pane of the maps, radar and severe views
+extern CAObjHandle BannerHandle;            // the brand panes, loaded by branding
+extern CAObjHandle LogoHandle;
+extern CAObjHandle RlogoHandle;
+extern CAObjHandle BrandiconHandle;
+
+void Setup_web_panes();             // takes the five panes, sets their properties and handlers
+void Update_web_image(int refresh, const char *url);   // refresh != 0 reloads, url unused
+void Set_map_browser_visible(int visible);
+int ProgressChange(CAObjHandle handle, void *callbackData, int progress, int progressMax);
+int BannerChange(CAObjHandle handle, void *callbackData, int progress, int progressMax);
+int LogoChange(CAObjHandle handle, void *callbackData, int progress, int progressMax);
+int RlogoChange(CAObjHandle handle, void *callbackData, int progress, int progressMax);
+int BrandiconChange(CAObjHandle handle, void *callbackData, int progress, int progressMax);
+
+// A map, radar or region code goes into an address only when it is letters, digits, '_' or
+// '-' and not empty. A refused code is reported on stderr once per kind until it changes;
+// true when the code may be used.
+bool Image_code_usable(const char *kind, const char *code);
+struct Refused_code {
+    char kind[16];                  // "map", "region", "radar site" ...
+    char code[64];                  // the code refused last
+    bool reported;                  // it was reported and has not been usable since
+};
+extern Refused_code Refused_codes[4];   // one per kind of code
+
+// ---- maps view (maps_view.cpp)
+struct Map_type_entry {
+    const char *label;              // the list item's text
+    const char *map_code;           // its value: the map's code in the address
+};
+extern const Map_type_entry Map_types_us[16];       // the first country
+extern const Map_type_entry Map_types_world[8];     // every other country
+extern const Map_type_entry Map_types_alaska[11];   // region "ak"
+extern const Map_type_entry Map_types_us_regions[15];   // on leaving "ak"
+extern char Maptype[12];            // the chosen map code
+extern char Region[4];              // the chosen region code ("us" whole country, "ak" Alaska)
+extern int Animate_maps;            // the animate box
+extern int Country_ix;              // index of the chosen country, 0 = the first ("us")
+extern int Alaska_list_flag;        // 1 while the map-type list holds the Alaska list
+// Country (the chosen country code) is the location's, in feeds/feeds.h.
+
+void Get_map();                     // maps panel -> Maptype, Region, Country, Animate_maps
+void Update_map(int reload);        // the map of the choices, or a reload of the one shown
+int Country_callback(int panel, int control, int event, void *callbackData, int eventData1,
+                     int eventData2);
+int Region_callback(int panel, int control, int event, void *callbackData, int eventData1,
+                    int eventData2);
+int Map_callback(int panel, int control, int event, void *callbackData, int eventData1,
+                 int eventData2);
+
+// ---- radar and severe-weather views (radar_view.cpp)
+extern int Radar;                   // 0 station radar, 1 regional radar, 2 national radar
+extern int Animate_radar;           // the animate box
+// Nexrad and Radregion (the feed header's codes, copied from the radar panel) are in feeds.h.
+
+void Get_radar();                   // radar panel -> Radar, Animate_radar, Radregion, Nexrad
+void Update_nexrad(int reload);     // the radar image of the choices, or a reload
+void Severe_map_update();           // the severe-weather image the ring names
+int Radar_callback(int panel, int control, int event, void *callbackData, int eventData1,
+                   int eventData2);
+int Severe_callback(int panel, int control, int event, void *callbackData, int eventData1,
+                    int eventData2);
+
+// ---- links to the service's and the maker's pages (web_links.cpp)
+void Open_velidor_link();
+void Velidor_menu(int menuBar, int menuItem, void *callbackData, int panel);
+void Zirorurivade_menu(int menuBar, int menuItem, void *callbackData, int panel);
+int Velidor_link(int panel, int control, int event, void *callbackData, int eventData1,
+                 int eventData2);
+int Zirorurivade_link(int panel, int control, int event, void *callbackData, int eventData1,
+                      int eventData2);
+int Zirorurivade_warning_link(int panel, int control, int event, void *callbackData,
+                              int eventData1, int eventData2);
+int Zirorurivade_maps_link(int panel, int control, int event, void *callbackData,
+                           int eventData1, int eventData2);
+int Zirorurivade_radar_link(int panel, int control, int event, void *callbackData,
+                            int eventData1, int eventData2);
+int Zirorurivade_station_link(int panel, int control, int event, void *callbackData,
+                              int eventData1, int eventData2);
+int Zirorurivade_forecast_link(int panel, int control, int event, void *callbackData,
+                               int eventData1, int eventData2);
+int Zirorurivade_star_link(int panel, int control, int event, void *callbackData,
+                           int eventData1, int eventData2);
+int Radar_faq(int panel, int control, int event, void *callbackData, int eventData1,
+              int eventData2);
+int Faq_callback(int panel, int control, int event, void *callbackData, int eventData1,
+                 int eventData2);
+int Sponsor_callback(int panel, int control, int event, void *callbackData, int eventData1,
+                     int eventData2);
+
+// Every global of this header back to its start-up value.
+void Reset_display_state();
 
 // ---- CSV data file
 void Csv_menu_callback();           // loads the CSV panel and recalls its record

@@ -7,11 +7,5 @@ void Update_station_list() {}
 void Get_station_id() {}
 void Update_meso_table() {}
 void Update_icons(int) {}
-void Update_map(int) {}
-void Update_nexrad(int) {}
-void Setup_web_panes() {}
-void Get_map() {}
-void Get_radar() {}
 void Csv_menu_callback() {}
-void Severe_map_update() {}
 int Get_temp_color(float, int, int) { return 0xFFFFFF; }

@@ -22,11 +22,11 @@ namespace {
 constexpr const char *Control_kinds[] = {
     "numeric", "string",      "textmsg", "textbox", "button",  "checkbox", "toggle",
     "led",     "listbox",     "ring",    "table",   "picture", "thermometer", "gauge",
-    "dial",    "timer",       "browser", "decoration", "canvas"};
+    "dial",    "timer",       "browser", "decoration", "canvas", "meter"};
 
 // Kinds whose value is a number; the loader converts it without looking again.
 constexpr const char *Numeric_value_kinds[] = {"numeric", "checkbox", "toggle", "led",
-                                               "gauge",   "dial",     "thermometer"};
+                                               "gauge",   "dial",     "thermometer", "meter"};
 
 // Coordinates may be negative (a control may sit partly outside its panel); sizes not.
 constexpr long Coordinate_limit = 32767;

@@ -72,6 +72,7 @@ constexpr int CTRL_DIAL = 15;
 constexpr int CTRL_TIMER = 16;
 constexpr int CTRL_WEB_BROWSER = 17;   // the web pane's host; see webbrowser.h
 constexpr int CTRL_DECORATION = 18;
+constexpr int CTRL_METER = 19;         // a horizontal level meter (progress)
 constexpr int CTRL_CANVAS = 500;
 
 // ---- panel attributes

@@ -36,7 +36,7 @@ constexpr Kind_name kind_names[] = {
     {"ring", CTRL_RING},         {"table", CTRL_TABLE},           {"picture", CTRL_PICTURE},
     {"thermometer", CTRL_THERMOMETER}, {"gauge", CTRL_GAUGE},     {"dial", CTRL_DIAL},
     {"timer", CTRL_TIMER},       {"browser", CTRL_WEB_BROWSER},   {"decoration", CTRL_DECORATION},
-    {"canvas", CTRL_CANVAS},
+    {"canvas", CTRL_CANVAS},     {"meter", CTRL_METER},
 };
 
 bool Has_caption(int kind)
@@ -44,6 +44,7 @@ bool Has_caption(int kind)
     switch (kind) {
     case CTRL_NUMERIC: case CTRL_STRING: case CTRL_TEXT_BOX: case CTRL_LIST_BOX: case CTRL_RING:
     case CTRL_TABLE: case CTRL_LED: case CTRL_THERMOMETER: case CTRL_GAUGE: case CTRL_DIAL:
+    case CTRL_METER:
         return true;
     }
     return false;
@@ -51,7 +52,8 @@ bool Has_caption(int kind)
 
 bool Is_meter(int kind)
 {
-    return kind == CTRL_THERMOMETER || kind == CTRL_GAUGE || kind == CTRL_DIAL;
+    return kind == CTRL_THERMOMETER || kind == CTRL_GAUGE || kind == CTRL_DIAL ||
+           kind == CTRL_METER;
 }
 
 Meter_widget *Meter(const Ui_control &control)
@@ -156,6 +158,7 @@ QWidget *Make_widget(int kind, const QString &label, int panel, int number, QWid
     case CTRL_THERMOMETER: return new Meter_widget(Meter_widget::Thermometer, parent);
     case CTRL_GAUGE: return new Meter_widget(Meter_widget::Gauge, parent);
     case CTRL_DIAL: return new Meter_widget(Meter_widget::Dial, parent);
+    case CTRL_METER: return new Meter_widget(Meter_widget::Level, parent);
     case CTRL_WEB_BROWSER: return new QWidget(parent);
     case CTRL_DECORATION: {
         auto *frame = new QFrame(parent);

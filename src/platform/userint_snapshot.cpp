@@ -16,7 +16,7 @@ bool Has_value(int kind)
     switch (kind) {
     case CTRL_NUMERIC: case CTRL_STRING: case CTRL_TEXT_MSG: case CTRL_TEXT_BOX:
     case CTRL_CHECK_BOX: case CTRL_TOGGLE: case CTRL_LED: case CTRL_LIST_BOX: case CTRL_RING:
-    case CTRL_THERMOMETER: case CTRL_GAUGE: case CTRL_DIAL:
+    case CTRL_THERMOMETER: case CTRL_GAUGE: case CTRL_DIAL: case CTRL_METER:
         return true;
     }
     return false;

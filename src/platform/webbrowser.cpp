@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -35,6 +36,7 @@ struct Browser_pane {
     Browser_progress_callback callback = nullptr;
     void *callback_data = nullptr;
     std::string url;
+    bool showing_fallback = false;      // the page failed and "Not available" stands in for it
 };
 
 struct Browser_state {
@@ -127,6 +129,40 @@ void Queue_progress(CAObjHandle handle, int progress, int progressMax)
         Qt::QueuedConnection);
 }
 
+// What a pane shows when its page cannot be had: no answer, or an error status. Plain and
+// small enough for the smallest pane; the web engine's own error page is not for users.
+const char *const Not_available_page =
+    "<html><body style='margin:0;display:flex;align-items:center;justify-content:center;"
+    "height:100vh;font:13px sans-serif;color:#555;background:#fff'>Not available</body></html>";
+
+bool Same_address(const QUrl &reported, const std::string &asked)
+{
+    const auto form = QUrl::NormalizePathSegments | QUrl::StripTrailingSlash;
+    return reported.adjusted(form) ==
+           QUrl::fromEncoded(QByteArray::fromStdString(asked)).adjusted(form);
+}
+
+// A failed load (transport error, or an answer of status 400 or more) is replaced by the
+// pane's own page. The replacement is itself a load, so the meters run once more and end at
+// rest; Refresh then asks for the failed address again instead of reloading the stand-in.
+void Watch_failures(CAObjHandle handle, QWebEnginePage *page)
+{
+    QObject::connect(page, &QWebEnginePage::loadingChanged,
+                     [handle, page](const QWebEngineLoadingInfo &info) {
+        bool failed = info.status() == QWebEngineLoadingInfo::LoadFailedStatus ||
+                      (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain &&
+                       info.errorCode() >= 400);
+        if (!failed)
+            return;
+        // A load cut short by the next Navigate is no failure of the page now asked for.
+        Browser_pane *pane = Find(handle);
+        if (!pane || pane->showing_fallback || !Same_address(info.url(), pane->url))
+            return;
+        pane->showing_fallback = true;
+        page->setHtml(QString::fromUtf8(Not_available_page));
+    });
+}
+
 void Create_view(CAObjHandle handle, Browser_pane &pane)
 {
     auto *view = new QWebEngineView(pane.frame);
@@ -142,6 +178,7 @@ void Create_view(CAObjHandle handle, Browser_pane &pane)
         Queue_progress(handle, Progress_complete, Progress_max);
         Queue_progress(handle, 0, 0);
     });
+    Watch_failures(handle, page);
     pane.view = view;
     Place_view(pane);
     view->show();
@@ -239,6 +276,7 @@ int INET_IWebBrowser2Navigate(CAObjHandle handle, ERRORINFO *errorInfo, const ch
     if (!pane->view)
         Create_view(handle, *pane);
     pane->url = address.toEncoded().toStdString();
+    pane->showing_fallback = false;
     pane->view->page()->load(address);
     return BROWSER_no_error;
 }
@@ -248,8 +286,14 @@ int INET_IWebBrowser2Refresh(CAObjHandle handle, ERRORINFO *errorInfo)
     Browser_pane *pane = Find(handle);
     if (!pane)
         return BROWSER_invalid_handle;
-    if (pane->view)
+    if (!pane->view)
+        return BROWSER_no_error;
+    if (pane->showing_fallback) {
+        pane->showing_fallback = false;
+        pane->view->page()->load(QUrl::fromEncoded(QByteArray::fromStdString(pane->url)));
+    } else {
         pane->view->page()->triggerAction(QWebEnginePage::Reload);
+    }
     return BROWSER_no_error;
 }
 
@@ -277,6 +321,12 @@ std::string Browser_Current_url(CAObjHandle handle)
 {
     Browser_pane *pane = Find(handle);
     return pane ? pane->url : std::string();
+}
+
+bool Browser_Showing_fallback(CAObjHandle handle)
+{
+    Browser_pane *pane = Find(handle);
+    return pane && pane->showing_fallback;
 }
 
 int Browser_Full_screen(CAObjHandle handle)

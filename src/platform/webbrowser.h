@@ -20,6 +20,10 @@
 //     ever delivered inside Navigate or Refresh;
 //   - a handle ends with its control: once the control's panel is discarded, calls on the
 //     handle answer BROWSER_invalid_handle and events still on their way are dropped;
+//   - a page that fails to load (no answer, or an answer of status 400 or more) is replaced by
+//     a plain "Not available" page of the pane's own, not the web engine's error page; its
+//     load reports progress like any other. Refresh after a failure asks for the failed
+//     address again;
 //   - the error-information argument is accepted and never filled.
 //   Processes running as root need QTWEBENGINE_DISABLE_SANDBOX=1 in their environment; this
 //   module never sets it.
@@ -76,6 +80,7 @@ int INET_DWebBrwsrEvnts2RegOnProgressChange(CAObjHandle handle,
 // ---- for the platform layer and tests
 bool Browser_Has_page(CAObjHandle handle);          // a view exists (after the first Navigate)
 std::string Browser_Current_url(CAObjHandle handle); // the address last sent, encoded
+bool Browser_Showing_fallback(CAObjHandle handle);   // "Not available" stands in for the page
 int Browser_Full_screen(CAObjHandle handle);         // the stored properties
 int Browser_Resizable(CAObjHandle handle);
 // Where the page lies in its control (left and top may be negative); an error before the

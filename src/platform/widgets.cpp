@@ -82,8 +82,10 @@ void Led_widget::paintEvent(QPaintEvent *)
 Meter_widget::Meter_widget(Look look, QWidget *parent) : QWidget(parent), look_(look)
 {
     // A round face reads best light with a dark needle; the thermometer keeps its red column.
-    if (look_ != Thermometer)
+    if (look_ == Gauge || look_ == Dial)
         fill_ = 0xFFFFFF;
+    if (look_ == Level)
+        fill_ = 0x3C78C8;
 }
 
 void Meter_widget::Set_range(double minimum, double maximum)
@@ -136,6 +138,8 @@ bool Meter_widget::Color(int attribute, int *rgb) const
 
 QSize Meter_widget::sizeHint() const
 {
+    if (look_ == Level)
+        return QSize(120, 12);
     return look_ == Thermometer ? QSize(40, 120) : QSize(100, 100);
 }
 
@@ -239,13 +243,30 @@ static void Paint_round(QPainter &painter, const QRect &area, double fraction,
     painter.drawEllipse(centre, radius / 12.0, radius / 12.0);
 }
 
+// Level meter: a frame on the scale background, filled from the left to the value.
+static void Paint_level(QPainter &painter, const QRect &area, double fraction, const QColor &fill,
+                        const QColor &scale_back, const QColor &frame)
+{
+    painter.setPen(QPen(frame, 1));
+    painter.setBrush(scale_back);
+    painter.drawRect(area);
+    QRectF bar = QRectF(area).adjusted(1.5, 1.5, -1.5, -1.5);
+    bar.setWidth(bar.width() * fraction);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRect(bar);
+}
+
 void Meter_widget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     double fraction = Fraction_of(value_, minimum_, maximum_);
     QRect area = rect().adjusted(1, 1, -1, -1);
-    if (look_ == Thermometer)
+    if (look_ == Level)
+        Paint_level(painter, area, fraction, Color_of(fill_), Color_of(scale_back_),
+                    Color_of(frame_));
+    else if (look_ == Thermometer)
         Paint_thermometer(painter, area, fraction, Number_text(value_), Number_text(minimum_),
                           Number_text(maximum_), Color_of(fill_), Color_of(scale_),
                           Color_of(scale_back_), Color_of(digital_), Color_of(frame_));

@@ -9,6 +9,8 @@
 //   - the meters are drawn flat with plain shapes, not in the original's 3-D look; each
 //     colour attribute paints its part (fill, needle, scale, scale background, digits, frame);
 //   - a meter keeps the value it was set to even off its scale and draws it at the scale's end;
+//   - the level meter (kind "meter") stands in for the original's horizontal slide used as a
+//     progress indicator: a bar in the fill colour on the scale background, no digits;
 //   - the canvas is a QImage the size of the control, so pixels read back exactly as drawn.
 #pragma once
 
@@ -35,11 +37,12 @@ private:
 };
 
 // A scale with a value: thermometer (vertical bar), gauge (arc with needle), dial (same
-// look as a gauge; the user may not turn it here, the program only shows values).
+// look as a gauge; the user may not turn it here, the program only shows values), and a
+// level meter (a horizontal bar filled from the left, as a progress meter).
 class Meter_widget : public QWidget {
     Q_OBJECT
 public:
-    enum Look { Thermometer, Gauge, Dial };
+    enum Look { Thermometer, Gauge, Dial, Level };
     explicit Meter_widget(Look look, QWidget *parent = nullptr);
     void Set_range(double minimum, double maximum);   // any order accepted
     double Minimum() const { return minimum_; }

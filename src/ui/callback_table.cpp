@@ -8,6 +8,7 @@
 #include "alerts/alerts.h"
 #include "app/app.h"
 #include "branding/branding.h"
+#include "display/display.h"
 #include "feeds/feeds.h"
 #include "platform/uir.h"
 #include "ui/pending_callbacks.h"
@@ -86,6 +87,22 @@ const Uir_callback_binding Callback_table[] = {
     Menu("Csv_menu", Csv_menu),
     Menu("Velidor_menu", Velidor_menu),
     Menu("Zirorurivade_menu", Zirorurivade_menu),
+    Control("Country_callback", Country_callback),
+    Control("Region_callback", Region_callback),
+    Control("Map_callback", Map_callback),
+    Control("Radar_callback", Radar_callback),
+    Control("Severe_callback", Severe_callback),
+    Control("Velidor_link", Velidor_link),
+    Control("Zirorurivade_link", Zirorurivade_link),
+    Control("Zirorurivade_warning_link", Zirorurivade_warning_link),
+    Control("Zirorurivade_maps_link", Zirorurivade_maps_link),
+    Control("Zirorurivade_radar_link", Zirorurivade_radar_link),
+    Control("Zirorurivade_station_link", Zirorurivade_station_link),
+    Control("Zirorurivade_forecast_link", Zirorurivade_forecast_link),
+    Control("Zirorurivade_star_link", Zirorurivade_star_link),
+    Control("Radar_faq", Radar_faq),
+    Control("Faq_callback", Faq_callback),
+    Control("Sponsor_callback", Sponsor_callback),
 };
 
 }  // namespace

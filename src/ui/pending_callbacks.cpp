@@ -3,5 +3,3 @@
 
 // ---- display
 void Csv_menu(int, int, void *, int) {}
-void Velidor_menu(int, int, void *, int) {}
-void Zirorurivade_menu(int, int, void *, int) {}

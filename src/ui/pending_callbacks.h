@@ -7,5 +7,3 @@
 
 // ---- display
 void Csv_menu(int menuBar, int menuItem, void *callbackData, int panel);
-void Velidor_menu(int menuBar, int menuItem, void *callbackData, int panel);
-void Zirorurivade_menu(int menuBar, int menuItem, void *callbackData, int panel);

@@ -14,6 +14,7 @@
 #include "alerts/alerts.h"
 #include "app/app.h"
 #include "branding/branding.h"
+#include "display/display.h"
 #include "feeds/feeds.h"
 #include "platform/inet.h"
 #include "platform/panelstate.h"
@@ -140,6 +141,7 @@ protected:
         Reset_feeds_state();
         Reset_alerts_state();
         Reset_branding_state();
+        Reset_display_state();
         snprintf(Data_dir, sizeof Data_dir, "%s", home.path().c_str());
         snprintf(Directory_data, sizeof Directory_data, "%.200s/data", Data_dir);
         snprintf(Directory_csv, sizeof Directory_csv, "%.200s/csv", Data_dir);

@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "branding/branding.h"
+#include "display/display.h"
 #include "feeds/feeds.h"
 #include "platform/testseam.h"
 #include "platform/userint.h"
@@ -37,6 +38,7 @@ protected:
         Reset_branding_state();
         Initialize_brand_links();
         Reset_feeds_state();
+        Reset_display_state();
         Install_callback_table();
         PanelMenu = LoadPanel(0, "menu.uir", Uir_panel_menu);
         ASSERT_GT(PanelMenu, 0);
