@@ -9,7 +9,8 @@ SKYRELL_PACKAGES="build-essential cmake pkg-config
   libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils trayer dbus-x11
-  desktop-file-utils faketime imagemagick"
+  desktop-file-utils faketime imagemagick
+  tango-icon-theme librsvg2-bin"
 
 missing=""
 for package in $SKYRELL_PACKAGES; do

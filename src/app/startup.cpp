@@ -136,7 +136,7 @@ static void Polling_loop()
 {
     while (Quit == 0) {
         ProcessSystemEvents();
-        Delay(0.01);
+        Sleep(10);
     }
 }
 

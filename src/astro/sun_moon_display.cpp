@@ -32,8 +32,7 @@ namespace {
 // The position and zone of the live row, used as they stand (zeros before the first parse).
 Astro_place Live_place()
 {
-    if (Live_station_no < 0 || Live_station_no > Max_station_rows) return Astro_place{0, 0, 0};
-    const StationData &live = MesoData[Live_station_no];
+    const StationData &live = MesoData[Checked_live_station_no(Live_station_no)];
     return Astro_place{live.lat, live.lon, live.tz_hours};
 }
 

@@ -22,15 +22,22 @@ static void Navigate_pane(CAObjHandle handle, const char *address)
                               CA_DefaultValueVariant());
 }
 
+// A minimised window reads as visible; its panes are not on screen either.
 static bool Main_window_visible()
 {
     VisibleState = 0;
     GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &VisibleState);
-    return VisibleState != 0;
+    int minimised = 0;
+    GetPanelAttribute(PanelMenu, ATTR_WINDOW_ZOOM, &minimised);
+    return VisibleState != 0 && minimised != 1;
 }
 
+// While the main window is hidden the panes are left alone: showing the window runs a full
+// refresh, which loads them, and a program that stays in the tray never starts the web engine.
 void Update_header_webpages()
 {
+    if (!Main_window_visible())
+        return;
     Navigate_pane(BannerHandle, BrandData.banner_page);
     Navigate_pane(LogoHandle, BrandData.topleftlogo_page);
     Navigate_pane(RlogoHandle, BrandData.toprightpane_page);
@@ -59,9 +66,12 @@ void Refresh_logo()
     INET_IWebBrowser2Refresh(RlogoHandle, nullptr);
 }
 
-// The brand-icon pane is never shown; what it loads is there for Get_brandicon_data.
+// The brand-icon pane is never shown; what it loads is there for Get_brandicon_data. As the
+// other brand panes, it waits while the main window is hidden.
 void Update_brandicon()
 {
+    if (!Main_window_visible())
+        return;
     Navigate_pane(BrandiconHandle, BrandData.linkicon_page);
 }
 

@@ -1,8 +1,22 @@
 // Every global of the presentation, and Reset_display_state beside them: a global added here
-// is reset here. Everything starts zero-filled.
+// is reset here.
 #include "display/display.h"
 
 #include <cstring>
+
+// ---- live view
+int No_rows_z1 = 0;
+int Alarm_started = 0;
+int Last_alarm_minute = -1;
+
+// ---- condition and forecast pictures
+char Last_cicon[20];
+char Last_ficon[6][20];
+int Condition_picture_loads = 0;
+
+// ---- CSV data file
+int Csv_file_timer = 0;
+char Create_csv_pathname[260];
 
 // ---- web panes and the progress meters
 int Progress[Progress_slots];
@@ -27,6 +41,14 @@ int Animate_radar;
 
 void Reset_display_state()
 {
+    No_rows_z1 = 0;
+    Alarm_started = 0;
+    Last_alarm_minute = -1;
+    std::memset(Last_cicon, 0, sizeof Last_cicon);
+    std::memset(Last_ficon, 0, sizeof Last_ficon);
+    Condition_picture_loads = 0;
+    Csv_file_timer = 0;
+    std::memset(Create_csv_pathname, 0, sizeof Create_csv_pathname);
     std::memset(Progress, 0, sizeof Progress);
     std::memset(Progress_max, 0, sizeof Progress_max);
     WebmapHandle = BannerHandle = LogoHandle = RlogoHandle = BrandiconHandle = 0;

@@ -38,11 +38,10 @@ void Open_service_page(const char *path_format, std::initializer_list<std::strin
     Open_built_page(BrandData.url_base, path_format, values);
 }
 
-// The live station's row; row 0 holds no station.
+// The live station's row, through the one bound on the live row.
 const StationData &Live_row()
 {
-    int row = Live_station_no >= 1 && Live_station_no <= Max_station_rows ? Live_station_no : 0;
-    return MesoData[row];
+    return MesoData[Checked_live_station_no(Live_station_no)];
 }
 
 std::string Decimal(int value) { return std::to_string(value); }

@@ -53,8 +53,8 @@ int Add_favorites(int, int, int event, void *, int, int)
     if (event != EVENT_COMMIT)
         return 0;
     const StationData *live = nullptr;
-    if (Live_station_no >= 1 && Live_station_no <= No_rows)
-        live = &MesoData[Live_station_no];
+    if (No_rows > 0)
+        live = &MesoData[Checked_live_station_no(Live_station_no)];
     if (!live || live->id[0] == '\0') {
         MessagePopup("Add Station", "There is no live station to add yet.");
         return 0;

@@ -110,6 +110,8 @@ struct StationData {
     char id[20];                // "Station:"/"StationID:"; four characters mark an airport station
     char date_text[20];         // observation date, "%m/%d/%y" or "%d/%m/%y" by Date_format
     char time_text[20];         // observation time, "%I:%M:%S %p" or "%H:%M:%S" by Time_format
+    char csv_date[20];          // observation date "%Y,%m,%d", for the CSV file
+    char csv_time[20];          // observation time "%H,%M,%S", the same
     char place[250];            // "City:" of the block
     char neighborhood[250];     // "Neighborhood:"
     char url[260];              // the station's own page
@@ -136,6 +138,9 @@ struct StationData {
 extern StationData MesoData[Max_station_rows + 1];  // rows 1..No_rows; row 0 catches stray lines
 extern int No_rows;                                 // 0..Max_station_rows; parser
 extern int Live_station_no;                         // row shown in the live view; starts at 1
+// row when it is a station row (1..No_rows; 1..Max_station_rows while the table is empty),
+// else 1. Whatever sets or reads Live_station_no goes through it.
+int Checked_live_station_no(int row);
 extern char Station_id[20];                         // identifier of the live station
 extern StationData FavData[Max_favorites + 1];      // favourites 1..8; record 0 unused
 

@@ -108,13 +108,16 @@ void Take_observation(const Metar_parse &state, long long observed, const std::t
     StationData &row = Block_row(state);
     row.age_hours = To_float(static_cast<double>(Utility_Now() - observed) / 3600.0);
     Format_observation(local);
+    // every row keeps its own CSV date and time, so they follow it through the distance sort
+    char date[48];
+    std::snprintf(date, sizeof date, "%lld,%02d,%02d", local.tm_year + 1900LL, local.tm_mon + 1,
+                  local.tm_mday);
+    Copy_field(row.csv_date, sizeof row.csv_date, date);
+    std::snprintf(row.csv_time, sizeof row.csv_time, "%02d,%02d,%02d", local.tm_hour,
+                  local.tm_min, local.tm_sec);
     if (No_rows == Live_station_no) {
-        char date[48];
-        std::snprintf(date, sizeof date, "%lld,%02d,%02d", local.tm_year + 1900LL,
-                      local.tm_mon + 1, local.tm_mday);
-        Copy_field(Csv_datestr, sizeof Csv_datestr, date);
-        std::snprintf(Csv_timestr, sizeof Csv_timestr, "%02d,%02d,%02d", local.tm_hour,
-                      local.tm_min, local.tm_sec);
+        Copy_field(Csv_datestr, sizeof Csv_datestr, row.csv_date);
+        Copy_field(Csv_timestr, sizeof Csv_timestr, row.csv_time);
     }
     Copy_field(row.date_text, sizeof row.date_text, Datestr);
     Copy_field(row.time_text, sizeof row.time_text, Timestr);

@@ -2,6 +2,7 @@
 // the shutdown hooks. See runtime.h.
 #include "platform/runtime.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -26,11 +27,15 @@ namespace {
 
 struct Runtime_state {
     QApplication *application = nullptr;
+    // The UI thread's dispatcher, woken when work is posted; set with the application and read
+    // by any thread.
+    std::atomic<QAbstractEventDispatcher *> dispatcher{nullptr};
     std::mutex mutex;                                // guards posted and hooks
     std::deque<std::function<void()>> posted;
     std::vector<std::function<void()>> hooks;
     std::atomic<int> popup_depth{0};
     std::atomic<bool> shutting_down{false};
+    bool work_done = false;                          // the last poll did something (UI thread)
     std::atomic<bool> quit_requested{false};
     void (*quit_handler)() = nullptr;                // run for SIGTERM and SIGINT
     QSocketNotifier *quit_notifier = nullptr;        // reads the signal pipe on the UI thread
@@ -106,6 +111,7 @@ QApplication *Runtime_Application()
         return state.application;
     if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         state.application = existing;
+        state.dispatcher = QCoreApplication::eventDispatcher();
         return existing;
     }
     // Qt keeps references to argc and argv for the application's whole life.
@@ -114,6 +120,7 @@ QApplication *Runtime_Application()
     static char *argv[] = {name, nullptr};
     state.application = new QApplication(argc, argv);
     state.application->setQuitOnLastWindowClosed(false);
+    state.dispatcher = QCoreApplication::eventDispatcher();
     // QApplication takes the C library's locale from the environment. The program prints
     // and reads numbers, dates and times with the C library and means the C forms ("2.5",
     // "%X" as HH:MM:SS), so those two categories go back to "C"; text handling keeps the
@@ -134,8 +141,14 @@ void Runtime_Post_to_ui(std::function<void()> work)
     if (!work)
         return;
     Runtime_state &state = State();
-    std::lock_guard lock(state.mutex);
-    state.posted.push_back(std::move(work));
+    {
+        std::lock_guard lock(state.mutex);
+        state.posted.push_back(std::move(work));
+    }
+    // The UI thread may be asleep in Runtime_Wait_for_work. A wake-up that comes before it
+    // sleeps is kept by the dispatcher, so its next wait returns at once and nothing is lost.
+    if (QAbstractEventDispatcher *dispatcher = state.dispatcher)
+        dispatcher->wakeUp();
 }
 
 void Runtime_Run_on_ui_thread(const std::function<void()> &work)
@@ -182,6 +195,28 @@ int Runtime_Drain_posted()
     }
     return ran;
 }
+
+bool Runtime_Wait_for_work()
+{
+    Runtime_state &state = State();
+    if (!state.application || !Runtime_On_ui_thread())
+        return false;
+    if (state.work_done) {
+        state.work_done = false;
+        return true;
+    }
+    {
+        std::lock_guard lock(state.mutex);
+        if (!state.posted.empty() && state.popup_depth == 0)
+            return true;
+    }
+    // One pass of the dispatcher that may block: it returns once it has handled what woke it
+    // (a timer, a window-system or socket event, or the wake-up of a post).
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return true;
+}
+
+void Runtime_Note_work_done() { State().work_done = true; }
 
 void Runtime_Popup_enter() { ++State().popup_depth; }
 

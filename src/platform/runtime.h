@@ -7,6 +7,8 @@
 //     ProcessSystemEvents that is not inside a popup;
 //   - Runtime_Popup_depth: while > 0, timer ticks are dropped and posted work waits;
 //   - Runtime_Run_on_ui_thread: run now when on the UI thread, else post and wait;
+//   - Runtime_Wait_for_work: the UI thread's idle wait, which ends with the next event or
+//     posted work instead of polling;
 //   - Runtime_Set_quit_request_handler: SIGTERM and SIGINT (the session ending, Ctrl+C) run
 //     the program's own quit command instead of killing the process; so does the Quit event
 //     that Qt delivers when the session manager ends the session. Open popups are closed
@@ -29,6 +31,15 @@ bool Runtime_On_ui_thread();
 void Runtime_Post_to_ui(std::function<void()> work);
 void Runtime_Run_on_ui_thread(const std::function<void()> &work);   // blocks until done
 int Runtime_Drain_posted();                   // runs what is posted; 0 while a popup is open
+// On the UI thread: blocks until something arrives (a timer, input, a tray click, a signal,
+// work posted from a worker) and handles the events that came, then returns; at once when
+// posted work is already waiting or when the last pass of ProcessSystemEvents did anything
+// (what it ran may have ended the polling loop, which must look before it sleeps). Posted
+// work itself is left to Runtime_Drain_posted. Off the UI thread, or before the application
+// exists, it returns false at once.
+bool Runtime_Wait_for_work();
+// Told by ProcessSystemEvents when its pass handled an event or ran posted work.
+void Runtime_Note_work_done();
 void Runtime_Popup_enter();
 void Runtime_Popup_leave();
 int Runtime_Popup_depth();

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QFile>
 #include <QIcon>
 #include <QIconEngine>
 #include <QImageReader>
@@ -40,6 +41,7 @@ struct Tray_icon {
     std::vector<Tray_item> items;
     bool menu_may_pop_up = true;    // ATTR_VISIBLE of the menu
     int chosen = 0;                 // item chosen while the menu was open, 0 for none
+    QByteArray shown_file;          // the bytes of the image file shown last
 };
 
 struct Systray_state {
@@ -317,15 +319,24 @@ int SetTrayIconAttr(int iconHandle, int attribute, const char *value)
     Tray_icon *tray = Find(iconHandle);
     if (!tray)
         return TRAY_invalid_handle;
+    // The timer sets the image and the tooltip every few seconds, mostly unchanged: setting
+    // them again would redraw the tray icon and talk to the tray host each time.
     if (attribute == ATTR_TRAY_TOOLTIP) {
-        tray->icon->setToolTip(Tooltip_text(value));
+        QString tooltip = Tooltip_text(value);
+        if (tooltip != tray->icon->toolTip())
+            tray->icon->setToolTip(tooltip);
         return TRAY_no_error;
     }
     if (attribute == ATTR_TRAY_ICON_FILE) {
+        QFile file(QString::fromUtf8(value ? value : ""));
+        QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (!bytes.isEmpty() && bytes == tray->shown_file)
+            return TRAY_no_error;
         QIcon image = Load_icon(value);
         if (image.isNull())
             return TRAY_image_not_loaded;
         tray->icon->setIcon(image);
+        tray->shown_file = bytes;
         return TRAY_no_error;
     }
     return TRAY_invalid_attribute;

@@ -14,6 +14,9 @@
 //     by a reduction that keeps hard edges and the picture's own colours, not by blurring;
 //   - an icon installed with an empty or unreadable image shows a plain placeholder until an
 //     image is set, so that it can be clicked at all;
+//   - setting the image file or the tooltip shown already (same bytes, same text) changes
+//     nothing: the icon is not redrawn and the tray host not told, so the timer's repeated
+//     updates cost no wakeups of their own;
 //   - events: 3 left click, 4 double click, 5 right click (event data 0). After a right
 //     click's callback returns, the menu pops up at the pointer when its attribute
 //     ATTR_VISIBLE is 1; when it closes, the callback gets EVENT_TRAY_MENU_CLOSED with the

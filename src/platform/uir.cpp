@@ -153,13 +153,17 @@ void Apply_initial_value(Ui_control &control, const std::string &text)
     Ui_Set_value(control, Number_value(text));
 }
 
-void Add_columns(int panel, Ui_control &control, const std::vector<std::string> &headings)
+void Add_columns(int panel, Ui_control &control, const Uir_control_def &def)
 {
     auto *table = static_cast<QTableWidget *>(control.widget.data());
-    for (const std::string &heading : headings) {
-        InsertTableColumns(panel, control.number, -1, 1, VAL_CELL_STRING);
+    for (std::size_t i = 0; i < def.columns.size(); ++i) {
+        bool numeric = i < def.numeric_columns.size() && def.numeric_columns[i];
+        InsertTableColumns(panel, control.number, -1, 1,
+                           numeric ? VAL_CELL_NUMERIC : VAL_CELL_STRING);
         table->horizontalHeaderItem(table->columnCount() - 1)
-            ->setText(QString::fromStdString(heading));
+            ->setText(QString::fromStdString(def.columns[i]));
+        if (i < def.column_widths.size() && def.column_widths[i] > 0)
+            table->setColumnWidth(table->columnCount() - 1, def.column_widths[i]);
     }
 }
 
@@ -191,8 +195,8 @@ bool Build_control(int panel, const Uir_control_def &def)
                        item.value_is_text ? Ui_value::Of_text(item.value.c_str())
                                           : Number_value(item.value));
     if (kind == CTRL_TABLE)
-        Add_columns(panel, control, def.columns);
-    if (!def.value.empty())
+        Add_columns(panel, control, def);
+    if (def.value_given)
         Apply_initial_value(control, def.value);
     if (!def.image.empty())
         Show_image(control, def.image);

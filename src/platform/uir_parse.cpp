@@ -414,6 +414,7 @@ bool Parser::Control_line(const std::string &key, const std::vector<Token> &word
             (words[1].quoted || !Parse_number(words[1].text, number)))
             return Fail("the value of a " + control.kind + " is a number");
         control.value = words[1].text;
+        control.value_given = true;
         return true;
     }
     if (key == "image") {
@@ -462,9 +463,21 @@ bool Parser::Control_line(const std::string &key, const std::vector<Token> &word
         return true;
     }
     if (key == "column") {
-        if (!Arguments(words, 1)) return false;
+        // column "<heading>" [numeric] [<width>]
+        if (words.size() < 2 || words.size() > 4)
+            return Fail("\"column\" takes a heading, then numeric and a width if wanted");
         if (control.kind != "table") return Fail("only a table has columns");
+        bool numeric = false;
+        int width = 0;
+        for (std::size_t i = 2; i < words.size(); i++) {
+            if (words[i].text == "numeric" && !words[i].quoted && i == 2)
+                numeric = true;
+            else if (words[i].quoted || !Parse_int(words[i].text, 1, 2000, width))
+                return Fail("bad column property \"" + words[i].text + "\"");
+        }
         control.columns.push_back(words[1].text);
+        control.numeric_columns.push_back(numeric);
+        control.column_widths.push_back(width);
         return true;
     }
     return Fail("unknown control property \"" + key + "\"");

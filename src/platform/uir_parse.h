@@ -31,10 +31,13 @@ struct Uir_control_def {
     std::string callback;         // function name, empty for none
     double interval = 0;          // timer: seconds
     std::string value;            // initial value, as written
+    bool value_given = false;     // a value line was there (its text may be empty)
     std::string image;            // picture or button image, relative to the program folder
     std::vector<Uir_attribute> attributes;
     std::vector<Uir_item> items;  // list box and ring items
     std::vector<std::string> columns;   // table column headings
+    std::vector<bool> numeric_columns;  // per column: numeric cells (else text)
+    std::vector<int> column_widths;     // per column: pixels, 0 for the default
 };
 
 struct Uir_menu_item_def {

@@ -278,6 +278,8 @@ int CanvasGetPixels(int panel, int control, Rect area, int *pixels);
 constexpr int VAL_FULL_PANEL = 1;                // GetPanelDisplayBitmap scope
 
 // ---- run-time
+// Handles what is pending (user events, timer ticks, completions posted by workers) and
+// returns without waiting. Sleep (utility.h) is the wait between two calls.
 int ProcessSystemEvents();
 int QuitUserInterface(int status);
 int SetSystemAttribute(int attribute, int value);

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -152,6 +153,10 @@ QWidget *Make_widget(int kind, const QString &label, int panel, int number, QWid
         auto *table = new QTableWidget(parent);
         // The program shows data in tables; a double click is its event, not an edit.
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // Rows as high as a line of text, without row labels, so a table of stations reads
+        // like a list and shows many rows at once.
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+        table->verticalHeader()->hide();
         return table;
     }
     case CTRL_PICTURE: return new Picture_widget(parent);

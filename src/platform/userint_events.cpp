@@ -5,6 +5,7 @@
 // are nested: the widgets of panels discarded meanwhile are deleted only once none runs.
 #include "platform/userint_model.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMouseEvent>
@@ -25,9 +26,12 @@ public:
         Ui_control *record = Ui_Ctrl(panel, control);
         if (!record)
             return false;
+        // On a table, a click names its cell as the original does: row in the first event
+        // data, column in the second, both 0 when the click hit no cell.
+        Point clicked{0, 0};
         if (event_code != EVENT_LOST_FOCUS)
-            Update_active_cell(*record, static_cast<QMouseEvent *>(event));
-        Ui_Fire_control(panel, control, event_code);
+            clicked = Update_active_cell(*record, static_cast<QMouseEvent *>(event));
+        Ui_Fire_control(panel, control, event_code, clicked.y, clicked.x);
         return false;   // the widget still handles the event itself
     }
 
@@ -54,16 +58,17 @@ private:
 
     // The filter sees a click before the table does: make the clicked cell the active one
     // first, so the callback's GetActiveTableCell names it.
-    static void Update_active_cell(Ui_control &record, QMouseEvent *event)
+    static Point Update_active_cell(Ui_control &record, QMouseEvent *event)
     {
         if (record.kind != CTRL_TABLE)
-            return;
+            return Point{0, 0};
         auto *table = static_cast<QTableWidget *>(record.widget.data());
         QModelIndex index = table->indexAt(event->position().toPoint());
-        if (index.isValid()) {
-            QSignalBlocker quiet(table);
-            table->setCurrentCell(index.row(), index.column());
-        }
+        if (!index.isValid())
+            return Point{0, 0};
+        QSignalBlocker quiet(table);
+        table->setCurrentCell(index.row(), index.column());
+        return Point{index.column() + 1, index.row() + 1};
     }
 };
 
@@ -154,8 +159,11 @@ int ProcessSystemEvents()
             Ui_Bury_dead();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        Runtime_Drain_posted();
+        bool handled = false;
+        if (QAbstractEventDispatcher *dispatcher = QCoreApplication::eventDispatcher())
+            handled = dispatcher->processEvents(QEventLoop::AllEvents);
+        if (Runtime_Drain_posted() > 0 || handled)
+            Runtime_Note_work_done();
         return 0;
     });
 }

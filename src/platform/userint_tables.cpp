@@ -10,6 +10,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -82,6 +83,20 @@ int With_table(int panel, int control, Call &&call)
     });
 }
 
+// The same for a call that changes cells only (no row or column comes or goes): the model's
+// per-cell change signals, which cost more than the change itself on a large table, are held
+// for the call, and the view is repainted once afterwards.
+template <typename Call>
+int With_table_cells(int panel, int control, Call &&call)
+{
+    return With_table(panel, control, [&](Ui_control &record, QTableWidget &table) {
+        QSignalBlocker quiet_model(table.model());
+        int result = call(record, table);
+        table.viewport()->update();
+        return result;
+    });
+}
+
 // Resolves a 1-based span (first, count or VAL_TO_EDGE) against a size; false when empty
 // or outside.
 bool Span(int first, int count, int size, int *begin, int *end)
@@ -96,8 +111,14 @@ bool Span(int first, int count, int size, int *begin, int *end)
 bool Key_less(const QTableWidgetItem *a, const QTableWidgetItem *b)
 {
     bool a_number = a && Is_numeric(a), b_number = b && Is_numeric(b);
-    if (a_number && b_number)
-        return a->data(Number_role).toDouble() < b->data(Number_role).toDouble();
+    if (a_number && b_number) {
+        // a cell that holds no number (NaN) sorts after every number, so the order stays
+        // strict and the same input always gives the same order
+        double x = a->data(Number_role).toDouble(), y = b->data(Number_role).toDouble();
+        if (std::isnan(x) || std::isnan(y))
+            return !std::isnan(x) && std::isnan(y);
+        return x < y;
+    }
     if (a_number != b_number)
         return a_number;   // numbers before texts
     QString a_text = a ? a->text() : QString(), b_text = b ? b->text() : QString();
@@ -278,7 +299,7 @@ int GetNumTableColumns(int panel, int control, int *columns)
 
 int SetTableCellVal(int panel, int control, Point cell, const char *value)
 {
-    return With_table(panel, control, [&](Ui_control &record, QTableWidget &) {
+    return With_table_cells(panel, control, [&](Ui_control &record, QTableWidget &) {
         QTableWidgetItem *item = Cell(record, cell);
         if (!item)
             return UIE_invalid_value;
@@ -293,7 +314,7 @@ int SetTableCellVal(int panel, int control, Point cell, const char *value)
 
 int SetTableCellVal(int panel, int control, Point cell, double value)
 {
-    return With_table(panel, control, [&](Ui_control &record, QTableWidget &) {
+    return With_table_cells(panel, control, [&](Ui_control &record, QTableWidget &) {
         QTableWidgetItem *item = Cell(record, cell);
         if (!item)
             return UIE_invalid_value;
@@ -335,7 +356,7 @@ int GetTableCellVal(int panel, int control, Point cell, double *value)
 
 int SetTableCellAttribute(int panel, int control, Point cell, int attribute, int value)
 {
-    return With_table(panel, control, [&](Ui_control &record, QTableWidget &) {
+    return With_table_cells(panel, control, [&](Ui_control &record, QTableWidget &) {
         QTableWidgetItem *item = Cell(record, cell);
         if (!item)
             return UIE_invalid_value;
@@ -388,7 +409,7 @@ int SetActiveTableCell(int panel, int control, Point cell)
 int SortTableCells(int panel, int control, Rect range, int direction, int keyIndex,
                    int descending, void *comparator, void *comparatorData)
 {
-    return With_table(panel, control, [&](Ui_control &record, QTableWidget &table) {
+    return With_table_cells(panel, control, [&](Ui_control &record, QTableWidget &table) {
         if (comparator)
             return UIE_invalid_value;   // only the library's own comparison is offered
         return Sort(record, table, range, direction, keyIndex, descending);

@@ -1,6 +1,7 @@
 // utility: folders, files, date and time, pauses and starting programs (see utility.h).
 #include "platform/utility.h"
 
+#include "platform/runtime.h"
 #include "platform/testseam.h"
 
 #include <QProcess>
@@ -281,6 +282,14 @@ void Delay(double seconds)
     if (!(seconds > 0.0))
         return;
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+void Sleep(int milliseconds)
+{
+    if (Runtime_Wait_for_work())
+        return;
+    if (milliseconds > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 int LaunchExecutable(const char *command)

@@ -4,7 +4,7 @@
 //   folders    GetDir, GetProjectDir, MakeDir, Utility_Data_dir
 //   files      FileExists, CVI_CopyFile, CVI_DeleteFile, CVI_GetFileSize
 //   clock      GetSystemDate, CVI_GetSystemTime, Utility_Now, and the seam Utility_Set_clock
-//   run-time   Delay, LaunchExecutable
+//   run-time   Delay, Sleep, LaunchExecutable
 //
 // Differences from the original library:
 //   - folder buffers are MAX_PATHNAME_LEN bytes; a path that does not fit is an error and the
@@ -12,6 +12,11 @@
 //   - MakeDir creates missing parents and succeeds when the folder already exists;
 //   - Delay is a plain sleep of the calling thread: it does not process user-interface events,
 //     exactly like the original, so callers on the UI thread keep pauses short;
+//   - Sleep (the system's millisecond pause, which the polling loop calls between passes) on
+//     the UI thread waits for the next event instead of the time given, and handles it: a
+//     timer, input, a tray click, a signal or a completion posted by a worker ends it at once,
+//     and a loop with nothing to do sleeps instead of waking a hundred times a second. On any
+//     other thread it is a plain pause;
 //   - LaunchExecutable never goes through a shell: a command that names an existing file is
 //     started as it is (spaces included); otherwise it is split into a program and its
 //     arguments, with double quotes grouping words. Under the test log (SKYRELL_TEST_LOG) the
@@ -62,4 +67,5 @@ void Utility_Set_clock(std::optional<std::time_t> fixed);
 
 // ---- run-time
 void Delay(double seconds);
+void Sleep(int milliseconds);
 int LaunchExecutable(const char *command);                  // returns at once; 0 when started

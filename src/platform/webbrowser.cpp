@@ -1,48 +1,49 @@
-// webbrowser: web panes on Qt WebEngine. See webbrowser.h.
+// webbrowser: the web panes, their records and the loading of the web-engine module. See
+// webbrowser.h.
 #include "platform/webbrowser.h"
 
 #include "platform/runtime.h"
 #include "platform/userint_internal.h"
+#include "platform/webpane_module.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLibrary>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QUrl>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 #include <QWidget>
 
 #include <map>
 
-namespace {
+// Qt's own record of the OpenGL context that every other context shares with (exported by
+// QtGui; the public header only has the getter's method form).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
 
-// QWebEngine reports progress in percent; the handlers expect the original control's units,
-// where a page counts 1000000.
-constexpr int Progress_max = 1000000;
-constexpr int Progress_per_percent = Progress_max / 100;
-constexpr int Progress_complete = -1;
+namespace {
 
 struct Browser_pane {
     QPointer<QWidget> frame;            // the control's placeholder; it clips the page
     int panel = 0;
     int control = 0;
-    QPointer<QWebEngineView> view;      // created at the first Navigate
+    QPointer<QWidget> view;             // the module's page view, made when first shown
     int full_screen = VFALSE;
     int resizable = VFALSE;
     int top = 0;
     int left = 0;
     Browser_progress_callback callback = nullptr;
     void *callback_data = nullptr;
-    std::string url;
+    std::string url;                    // the address last asked for, encoded
+    bool waiting = false;               // url is still to be loaded, when the pane is shown
     bool showing_fallback = false;      // the page failed and "Not available" stands in for it
 };
 
 struct Browser_state {
     std::map<CAObjHandle, Browser_pane> panes;
     CAObjHandle next_handle = 1;
-    QWebEngineProfile *profile = nullptr;   // shared by every pane, created with the first view
+    const webpane::Module_api *engine = nullptr;   // the web-engine module, once opened
+    bool engine_failed = false;                    // it could not be opened: not tried again
 };
 
 Browser_state &State()
@@ -64,25 +65,55 @@ Browser_pane *Find(CAObjHandle handle)
     return &pane;
 }
 
-// The pages must go before their profile, or WebEngine complains and leaks the profile.
+// The views must go before the module's profile, and all of it before the application.
 void Release_web_engine()
 {
     Browser_state &state = State();
     for (auto &[handle, pane] : state.panes)
         delete pane.view.data();
-    delete state.profile;
-    state.profile = nullptr;
+    if (state.engine)
+        state.engine->release();
 }
 
-QWebEngineProfile *Shared_profile()
+// Qt WebEngine needs the application's shared OpenGL context: it checks for it when its
+// library loads and reads it when it starts (a null one crashes it). Qt makes that context
+// at start-up when Qt::AA_ShareOpenGLContexts is set before the QApplication, which would
+// load the OpenGL driver (a software renderer, often) into every run before any pane exists.
+// So the attribute is never set (Qt warns when it is set later), and the context is made
+// here, as Qt would make it, just before the engine loads. Qt's widgets and the engine find
+// it through Qt's record alone, on X11 and Wayland alike. It lives as long as the process.
+void Prepare_shared_gl_context()
+{
+    if (qt_gl_global_share_context())
+        return;
+    auto *context = new QOpenGLContext();
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create())
+        qWarning("No OpenGL context to share with the web panes; they may stay empty.");
+    qt_gl_set_global_share_context(context);
+}
+
+// Opens the module beside the executable on first use. It stays loaded for the rest of the
+// run: the engine cannot be unloaded from a process once it has started.
+const webpane::Module_api *Web_engine()
 {
     Browser_state &state = State();
-    if (!state.profile) {
-        // No storage name: an in-memory profile, nothing written to the user's folders.
-        state.profile = new QWebEngineProfile();
-        Runtime_Add_shutdown_hook(Release_web_engine);
+    if (state.engine || state.engine_failed)
+        return state.engine;
+    Prepare_shared_gl_context();
+    QLibrary library(QCoreApplication::applicationDirPath() + "/" + webpane::Module_file);
+    auto entry = reinterpret_cast<webpane::Module_entry_function>(
+        library.resolve(webpane::Module_entry));
+    const webpane::Module_api *api = entry ? entry() : nullptr;
+    if (!api || api->version != webpane::Module_version) {
+        qWarning("The web panes stay empty: %s could not be loaded (%s).",
+                 webpane::Module_file, qPrintable(library.errorString()));
+        state.engine_failed = true;
+        return nullptr;
     }
-    return state.profile;
+    state.engine = api;
+    Runtime_Add_shutdown_hook(Release_web_engine);
+    return api;
 }
 
 void Place_view(Browser_pane &pane)
@@ -94,27 +125,6 @@ void Place_view(Browser_pane &pane)
     pane.view->setGeometry(pane.left, pane.top, pane.frame->width() - pane.left,
                            pane.frame->height() - pane.top);
 }
-
-// Keeps the page placed when userint resizes the control.
-class Frame_watcher : public QObject {
-public:
-    Frame_watcher(CAObjHandle handle, QWidget *frame) : QObject(frame), handle_(handle)
-    {
-        frame->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize)
-            if (Browser_pane *pane = Find(handle_))
-                Place_view(*pane);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    CAObjHandle handle_;
-};
 
 // Delivered from the event loop, never from inside the call that caused it.
 void Queue_progress(CAObjHandle handle, int progress, int progressMax)
@@ -142,47 +152,80 @@ bool Same_address(const QUrl &reported, const std::string &asked)
            QUrl::fromEncoded(QByteArray::fromStdString(asked)).adjusted(form);
 }
 
-// A failed load (transport error, or an answer of status 400 or more) is replaced by the
-// pane's own page. The replacement is itself a load, so the meters run once more and end at
-// rest; Refresh then asks for the failed address again instead of reloading the stand-in.
-void Watch_failures(CAObjHandle handle, QWebEnginePage *page)
+// A failed load is replaced by the pane's own page. The replacement is itself a load, so the
+// meters run once more and end at rest; Refresh then asks for the failed address again
+// instead of reloading the stand-in.
+void On_load_failed(int handle, const char *encoded_url)
 {
-    QObject::connect(page, &QWebEnginePage::loadingChanged,
-                     [handle, page](const QWebEngineLoadingInfo &info) {
-        bool failed = info.status() == QWebEngineLoadingInfo::LoadFailedStatus ||
-                      (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain &&
-                       info.errorCode() >= 400);
-        if (!failed)
-            return;
-        // A load cut short by the next Navigate is no failure of the page now asked for.
-        Browser_pane *pane = Find(handle);
-        if (!pane || pane->showing_fallback || !Same_address(info.url(), pane->url))
-            return;
-        pane->showing_fallback = true;
-        page->setHtml(QString::fromUtf8(Not_available_page));
-    });
+    Browser_pane *pane = Find(handle);
+    // A load cut short by the next Navigate is no failure of the page now asked for.
+    if (!pane || !pane->view || pane->showing_fallback ||
+        !Same_address(QUrl::fromEncoded(QByteArray(encoded_url)), pane->url))
+        return;
+    pane->showing_fallback = true;
+    State().engine->show_html(pane->view, Not_available_page);
 }
 
-void Create_view(CAObjHandle handle, Browser_pane &pane)
+// The pane's panel is on screen. The control itself may be hidden meanwhile: the map pane
+// hides its browser while a new image loads and shows it again when the load has ended.
+bool On_screen(const Browser_pane &pane)
 {
-    auto *view = new QWebEngineView(pane.frame);
-    auto *page = new QWebEnginePage(Shared_profile(), view);
-    view->setPage(page);
-    QObject::connect(page, &QWebEnginePage::loadStarted,
-                     [handle]() { Queue_progress(handle, 0, Progress_max); });
-    QObject::connect(page, &QWebEnginePage::loadProgress, [handle](int percent) {
-        Queue_progress(handle, percent * Progress_per_percent, Progress_max);
-    });
-    // A failed load ends like any other: the meters must come back to rest.
-    QObject::connect(page, &QWebEnginePage::loadFinished, [handle](bool) {
-        Queue_progress(handle, Progress_complete, Progress_max);
-        Queue_progress(handle, 0, 0);
-    });
-    Watch_failures(handle, page);
-    pane.view = view;
-    Place_view(pane);
-    view->show();
+    QWidget *holder = pane.frame->parentWidget();
+    return holder ? holder->isVisible() : pane.frame->isVisible();
 }
+
+// Loads the address a pane waits with once the pane has been on screen: a pane never shown
+// (the brand icon's, a view the user never opens) never starts the engine. A pane that has
+// its view loads at once, shown or not, as it always did.
+void Load_when_shown(CAObjHandle handle, Browser_pane &pane)
+{
+    if (!pane.waiting || !pane.frame || (!pane.view && !On_screen(pane)))
+        return;
+    if (!pane.view) {
+        const webpane::Module_api *engine = Web_engine();
+        if (!engine)
+            return;
+        pane.view = engine->create_view(pane.frame, handle, Queue_progress, On_load_failed);
+        Place_view(pane);
+        pane.view->show();
+    }
+    pane.waiting = false;
+    State().engine->load(pane.view, pane.url.c_str());
+}
+
+// Keeps the page placed when userint resizes the control, and loads a waiting address when
+// the control's panel comes on screen.
+class Frame_watcher : public QObject {
+public:
+    Frame_watcher(CAObjHandle handle, QWidget *frame) : QObject(frame), handle_(handle)
+    {
+        frame->installEventFilter(this);
+        if (QWidget *holder = frame->parentWidget())
+            holder->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched == parent()) {
+            if (Browser_pane *pane = Find(handle_))
+                Place_view(*pane);
+        } else if (event->type() == QEvent::Show) {
+            // Not from inside the show itself: the window is still being put on screen.
+            QMetaObject::invokeMethod(
+                this,
+                [handle = handle_] {
+                    if (Browser_pane *pane = Find(handle))
+                        Load_when_shown(handle, *pane);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CAObjHandle handle_;
+};
 
 // Blanks around the address are dropped and blanks inside it sent encoded, as the original
 // control accepted addresses built with them.
@@ -273,11 +316,10 @@ int INET_IWebBrowser2Navigate(CAObjHandle handle, ERRORINFO *errorInfo, const ch
     QUrl address = Address_url(url);
     if (!address.isValid())
         return BROWSER_bad_argument;
-    if (!pane->view)
-        Create_view(handle, *pane);
     pane->url = address.toEncoded().toStdString();
     pane->showing_fallback = false;
-    pane->view->page()->load(address);
+    pane->waiting = true;
+    Load_when_shown(handle, *pane);
     return BROWSER_no_error;
 }
 
@@ -286,13 +328,14 @@ int INET_IWebBrowser2Refresh(CAObjHandle handle, ERRORINFO *errorInfo)
     Browser_pane *pane = Find(handle);
     if (!pane)
         return BROWSER_invalid_handle;
-    if (!pane->view)
+    // A pane still waiting for the screen loads its address when it gets there anyway.
+    if (!pane->view || pane->waiting)
         return BROWSER_no_error;
     if (pane->showing_fallback) {
         pane->showing_fallback = false;
-        pane->view->page()->load(QUrl::fromEncoded(QByteArray::fromStdString(pane->url)));
+        State().engine->load(pane->view, pane->url.c_str());
     } else {
-        pane->view->page()->triggerAction(QWebEnginePage::Reload);
+        State().engine->reload(pane->view);
     }
     return BROWSER_no_error;
 }
@@ -323,12 +366,6 @@ std::string Browser_Current_url(CAObjHandle handle)
     return pane ? pane->url : std::string();
 }
 
-bool Browser_Showing_fallback(CAObjHandle handle)
-{
-    Browser_pane *pane = Find(handle);
-    return pane && pane->showing_fallback;
-}
-
 int Browser_Full_screen(CAObjHandle handle)
 {
     Browser_pane *pane = Find(handle);
@@ -340,6 +377,20 @@ int Browser_Resizable(CAObjHandle handle)
     Browser_pane *pane = Find(handle);
     return pane ? pane->resizable : VFALSE;
 }
+
+bool Browser_Showing_fallback(CAObjHandle handle)
+{
+    Browser_pane *pane = Find(handle);
+    return pane && pane->showing_fallback;
+}
+
+const void *Browser_Profile(CAObjHandle handle)
+{
+    Browser_pane *pane = Find(handle);
+    return pane && pane->view ? State().engine->profile_of(pane->view) : nullptr;
+}
+
+bool Browser_Engine_loaded() { return State().engine != nullptr; }
 
 int Browser_Page_rect(CAObjHandle handle, int *left, int *top, int *width, int *height)
 {

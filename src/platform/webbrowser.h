@@ -6,8 +6,20 @@
 //   INET_IWebBrowser2Refresh, INET_DWebBrwsrEvnts2RegOnProgressChange, CA_DefaultValueVariant
 //
 // Differences from the original platform:
-//   - backed by Qt WebEngine. Every pane shares one in-memory web profile, and a pane's view
-//     and page are created at its first Navigate: until then a pane costs nothing;
+//   - backed by Qt WebEngine, which lives in a module of its own (libskyrell-webpane.so,
+//     beside the executable) opened when a pane is first shown with an address to load: a
+//     program that stays hidden in the tray never loads the engine. Every pane shares one
+//     in-memory web profile and one renderer process;
+//   - a Navigate on a pane whose panel has never been on screen is kept: the pane loads the
+//     address it was last given when its panel is shown (whether the control itself is
+//     visible does not matter; a Refresh meanwhile changes nothing), and until then it
+//     reports no progress. Once a pane has its page, Navigate and Refresh load at once, shown
+//     or not. Handles, properties and progress handlers work the same before and after;
+//   - when the module cannot be opened the panes stay empty and report no progress;
+//   - a page that fails to load (no answer, or an answer of status 400 or more) is replaced by
+//     a plain "Not available" page of the pane's own, not the web engine's error page; its
+//     load reports progress like any other. Refresh after a failure asks for the failed
+//     address again;
 //   - FullScreen and Resizable are stored and have no visible effect. Top and Left place the
 //     page inside the control, which clips it: negative values shift the page up and left
 //     (its first pixels are hidden) while its right and bottom edges stay at the control's;
@@ -20,10 +32,6 @@
 //     ever delivered inside Navigate or Refresh;
 //   - a handle ends with its control: once the control's panel is discarded, calls on the
 //     handle answer BROWSER_invalid_handle and events still on their way are dropped;
-//   - a page that fails to load (no answer, or an answer of status 400 or more) is replaced by
-//     a plain "Not available" page of the pane's own, not the web engine's error page; its
-//     load reports progress like any other. Refresh after a failure asks for the failed
-//     address again;
 //   - the error-information argument is accepted and never filled.
 //   Processes running as root need QTWEBENGINE_DISABLE_SANDBOX=1 in their environment; this
 //   module never sets it.
@@ -78,11 +86,13 @@ int INET_DWebBrwsrEvnts2RegOnProgressChange(CAObjHandle handle,
                                             void *callbackData, int enable, int *callbackId);
 
 // ---- for the platform layer and tests
-bool Browser_Has_page(CAObjHandle handle);          // a view exists (after the first Navigate)
-std::string Browser_Current_url(CAObjHandle handle); // the address last sent, encoded
+bool Browser_Has_page(CAObjHandle handle);          // a view exists (shown with an address)
+std::string Browser_Current_url(CAObjHandle handle); // the address last asked for, encoded
 bool Browser_Showing_fallback(CAObjHandle handle);   // "Not available" stands in for the page
+const void *Browser_Profile(CAObjHandle handle);     // the view's web profile, or null
+bool Browser_Engine_loaded();                        // the web-engine module is open
 int Browser_Full_screen(CAObjHandle handle);         // the stored properties
 int Browser_Resizable(CAObjHandle handle);
-// Where the page lies in its control (left and top may be negative); an error before the
-// first Navigate.
+// Where the page lies in its control (left and top may be negative); an error while the
+// pane has no view.
 int Browser_Page_rect(CAObjHandle handle, int *left, int *top, int *width, int *height);

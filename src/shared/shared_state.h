@@ -91,6 +91,8 @@ struct Shell_entries {
     void (*save_live_panel)();      // writes the live panel's record (favourites list)
     void (*quit_program)();         // ends the run as the menu's Exit does
     void (*show_view)();            // lays out the view in Menu, as the View menu does
+    void (*resize_panel)();         // fits the main window to the view, its table included
+    void (*realtime_update)();      // marks the live values that changed since the last update
 };
 extern Shell_entries Shell;
 

@@ -60,9 +60,7 @@ void Tray_temp_text(float temp, char *text, int size)
 // The live row, or nullptr while it holds no station yet (before the first parse).
 static const StationData *Live_row()
 {
-    if (Live_station_no < 1 || Live_station_no > Max_station_rows)
-        return nullptr;
-    const StationData *row = &MesoData[Live_station_no];
+    const StationData *row = &MesoData[Checked_live_station_no(Live_station_no)];
     return row->id[0] ? row : nullptr;
 }
 

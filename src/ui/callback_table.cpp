@@ -85,6 +85,12 @@ const Uir_callback_binding Callback_table[] = {
     Menu("Brand_colors_menu", Brand_colors_menu),
     // ---- display
     Menu("Csv_menu", Csv_menu),
+    Control("Close_csv", Close_csv),
+    Control("Browse_createcsv", Browse_createcsv),
+    Control("Open_file", Open_file),
+    Control("Csv_help", Csv_help),
+    Control("Station_id_callback", Station_id_callback),
+    Control("Mesonet_table_callback", Mesonet_table_callback),
     Menu("Velidor_menu", Velidor_menu),
     Menu("Zirorurivade_menu", Zirorurivade_menu),
     Control("Country_callback", Country_callback),

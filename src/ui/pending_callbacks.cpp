@@ -1,5 +1,3 @@
 // Empty stand-ins for the callbacks of pending_callbacks.h; see there.
 #include "ui/pending_callbacks.h"
 
-// ---- display
-void Csv_menu(int, int, void *, int) {}

@@ -5,5 +5,3 @@
 // and the stand-in is deleted from here and from pending_callbacks.cpp.
 #pragma once
 
-// ---- display
-void Csv_menu(int menuBar, int menuItem, void *callbackData, int panel);

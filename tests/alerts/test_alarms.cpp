@@ -93,7 +93,7 @@ TEST_F(Alarms, rules_over_the_station_table)
         {"two rules named in order",
          {{Param_wind_gust, All, 0, 30, ""}, {Param_temperature, Live, 0, 80, ""}},
          "11000000", "Alarms: Wind Gust, Temperature", 1, 0},
-        {"rule 3 alone follows \"Alarms: \" directly",
+        {"alarm 3 alone follows \"Alarms: \" directly",
          {{0, All, 0, 0, ""}, {0, All, 0, 0, ""}, {Param_rain_rate, All, 0, 0.2f, ""}},
          "00100000", "Alarms: Rain Rate", 1, 0},
         {"two rules on one parameter name it twice",

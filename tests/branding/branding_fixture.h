@@ -119,6 +119,8 @@ protected:
         Branding_test::SetUp();
         Load_web_pane_panels();
         ASSERT_GT(PanelBrandicon, 0);
+        DisplayPanel(PanelMenu);
+        Show_main_window_parts();
     }
 
     // Points every brand pane at a page of its own, to see which ones are loaded next.

@@ -51,8 +51,10 @@ TEST_F(Brand_pane_test, scheduled_reloads_only_while_the_window_is_visible)
 {
     SET_TEXT(BrandData.banner_page, "http://b.test/not-the-banner.html");
     Mark_panes();
+    HidePanel(PanelMenu);
     Update_banner();
     Update_logo();
+    Update_header_webpages();             // a hidden window's panes wait for the window
     EXPECT_EQ(Panes(), "http://marked.test/ http://marked.test/ http://marked.test/ "
                        "http://marked.test/");
     EXPECT_EQ(VisibleState, 0);

@@ -374,10 +374,14 @@ TEST_F(Image_views, with_the_window_hidden_a_choice_hides_the_map_but_loads_noth
     Expect_no_request({"2xus_wc", "2xus_rd"});
     // Nothing was loaded, so the web engine was not even started for the pane.
     EXPECT_FALSE(Browser_Has_page(WebmapHandle));
-    // The severe-weather ring still loads, and leaves the browser as it was.
+    // The severe-weather ring still asks for its map and leaves the browser as it was. A pane
+    // that has never been on screen keeps the address until the window is shown.
     SetCtrlVal(PanelAlert, Alert_map_display, 4);
     Testseam_Fire_control(PanelAlert, Alert_map_display, EVENT_COMMIT);
     EXPECT_FALSE(Map_browser_visible());
+    Expect_no_request({"tropical"});
+    EXPECT_FALSE(Browser_Has_page(WebmapHandle));
+    DisplayPanel(PanelMenu);
     Expect_request(Map_service, "/data/images/tropical.gif");
 }
 

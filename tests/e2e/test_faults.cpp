@@ -98,7 +98,11 @@ int Main_windows_shown(pid_t pid)
         std::size_t line_end = tree.find('\n', at);
         std::string line = tree.substr(at, line_end - at);
         at = end;
-        if (line.find("\"Skyrell") == std::string::npos)
+        // the main window is titled "Skyrell" (or a brand's title beginning so) until the
+        // first update, then by the weather summary, which carries a degree sign ("63° 56% SW@3")
+        bool main_window = line.find("\"Skyrell") != std::string::npos ||
+                           line.find("\xC2\xB0 ") != std::string::npos;
+        if (!main_window)
             continue;
         std::string owner = Output_of("xprop -id " + id + " _NET_WM_PID 2>/dev/null");
         if (owner.find("= " + std::to_string(pid)) == std::string::npos)

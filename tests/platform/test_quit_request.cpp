@@ -34,18 +34,20 @@ protected:
 TEST_P(Quit_request, closes_the_open_popup_and_starts_nothing_new)
 {
     std::string how = GetParam();
-    // Sent once the popup's own event loop runs.
-    QTimer::singleShot(300, [how] {
+    // Sent once the popup's own event loop runs; the limit counts from the request, so a slow
+    // display showing the popup does not count against it.
+    auto requested = std::chrono::steady_clock::now();
+    QTimer::singleShot(300, [how, &requested] {
+        requested = std::chrono::steady_clock::now();
         if (how == "SIGTERM")
             std::raise(SIGTERM);
         else
             QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
     });
-    auto start = std::chrono::steady_clock::now();
     char answer[40] = "typed";
     int prompt = PromptPopup("Find City", "Enter a city", answer, 39);
     double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - requested).count();
 
     EXPECT_LT(prompt, 0) << "cancelled";
     EXPECT_STREQ(answer, "");
@@ -54,7 +56,7 @@ TEST_P(Quit_request, closes_the_open_popup_and_starts_nothing_new)
     EXPECT_EQ(Handler_runs, 0) << "not inside the popup's caller";
 
     // What the caller might do next neither waits for the user nor starts work.
-    start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(ConfirmPopup("Restore Default Settings", "Are you sure?"), 0);
     EXPECT_EQ(MessagePopup("Server Error", "Server Error. Please try again later..."), 0);
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),

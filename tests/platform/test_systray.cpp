@@ -113,6 +113,16 @@ TEST_F(Systray_test, icon_shows_with_its_image_and_a_tooltip_cut_at_127)
     EXPECT_NE(SetTrayIconAttr(icon_, ATTR_TRAY_ICON_FILE, folder.file("broken.ico").c_str()), 0);
     EXPECT_NE(SetTrayIconAttr(icon_, ATTR_TRAY_ICON_FILE, folder.file("none.ico").c_str()), 0);
     EXPECT_EQ(Systray_Test_image_key(icon_), red_key);
+
+    // The timer sets the same picture every few seconds: the icon is not redrawn for it, but
+    // a new picture in the same file is shown.
+    EXPECT_EQ(SetTrayIconAttr(icon_, ATTR_TRAY_ICON_FILE, folder.file("red.ico").c_str()), 0);
+    EXPECT_EQ(Systray_Test_image_key(icon_), red_key);
+    QImage blue(16, 16, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(QString::fromStdString(folder.file("red.ico")), "ICO"));
+    EXPECT_EQ(SetTrayIconAttr(icon_, ATTR_TRAY_ICON_FILE, folder.file("red.ico").c_str()), 0);
+    EXPECT_NE(Systray_Test_image_key(icon_), red_key);
 }
 
 TEST_F(Systray_test, closing_the_menu_reports_the_chosen_item_of_eleven)

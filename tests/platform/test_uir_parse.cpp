@@ -30,7 +30,7 @@ panel 2 PanelChild
     end
     control 5 - table
         column "Id"
-        column "Distance"
+        column "Distance" numeric 60
     end
     control 6 Child_picture picture
         image "icons/a b.ico"
@@ -102,6 +102,8 @@ TEST(Uir_parse, full_fixture_yields_every_field)
 
     EXPECT_TRUE(child->controls[1].constant.empty());
     EXPECT_EQ(child->controls[1].columns, (std::vector<std::string>{"Id", "Distance"}));
+    EXPECT_EQ(child->controls[1].numeric_columns, (std::vector<bool>{false, true}));
+    EXPECT_EQ(child->controls[1].column_widths, (std::vector<int>{0, 60}));
     EXPECT_EQ(child->controls[2].image, "icons/a b.ico");
 
     const Uir_panel_def *main = Uir_Find_panel(file, 1);
@@ -228,6 +230,8 @@ const Bad_case Bad_cases[] = {
      "listbox or a ring"},
     {"column on a non-table", "panel 1 PanelA\ncontrol 1 C led\ncolumn a\nend\nend\n", 3,
      "table"},
+    {"column width no number", "panel 1 PanelA\ncontrol 1 C table\ncolumn a wide\nend\nend\n", 3,
+     "bad column property"},
     {"image on a numeric", "panel 1 PanelA\ncontrol 1 C numeric\nimage a.ico\nend\nend\n", 3,
      "image"},
     // quoting

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include <cmath>
 #include <string>
 
 #include "platform/userint.h"
@@ -16,10 +17,13 @@
 namespace {
 
 Point active_at_double_click{0, 0};
-int Remember_cell(int panel, int control, int event, void *, int, int)
+Point data_at_double_click{-1, -1};     // (column, row) of the event data
+int Remember_cell(int panel, int control, int event, void *, int row, int column)
 {
-    if (event == EVENT_LEFT_DOUBLE_CLICK)
+    if (event == EVENT_LEFT_DOUBLE_CLICK) {
         GetActiveTableCell(panel, control, &active_at_double_click);
+        data_at_double_click = Point{column, row};
+    }
     return 0;
 }
 
@@ -164,6 +168,28 @@ TEST_F(Tables, double_click_names_the_clicked_cell)
     QApplication::sendEvent(viewport, &twice);
     EXPECT_EQ(active_at_double_click.x, 2);
     EXPECT_EQ(active_at_double_click.y, 3);
+    EXPECT_EQ(data_at_double_click.x, 2) << "the event data name the cell too";
+    EXPECT_EQ(data_at_double_click.y, 3);
+
+    // below the last row: no cell, event data 0, the active cell stays
+    QPointF below(cell.center().x(), widget->visualRect(widget->model()->index(3, 1)).bottom() + 20);
+    SetCtrlAttribute(panel, table, ATTR_NUM_VISIBLE_ROWS, 8);
+    QMouseEvent outside(QEvent::MouseButtonDblClick, below, viewport->mapToGlobal(below),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &outside);
+    EXPECT_EQ(data_at_double_click.x, 0);
+    EXPECT_EQ(data_at_double_click.y, 0);
+}
+
+TEST_F(Tables, a_key_that_is_no_number_sorts_after_every_number)
+{
+    InsertTableRows(panel, table, -1, 4);
+    Row(1, "nan", std::nan(""), 0);
+    Row(2, "far", 20.0, 0);
+    Row(3, "nan2", std::nan(""), 0);
+    Row(4, "near", 1.0, 0);
+    SortTableCells(panel, table, MakeRect(1, 1, 4, 2), VAL_ROW_MAJOR, 2, 0);
+    EXPECT_EQ(Names(), "near|far|nan|nan2");
 }
 
 }  // namespace

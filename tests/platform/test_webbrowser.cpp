@@ -1,5 +1,7 @@
 // Web panes: pages of the sample service and a refused address, with the progress events in
-// the original's order and units, never inside Navigate; the page placed by Top and Left.
+// the original's order and units, never inside Navigate; the page placed by Top and Left; the
+// web engine loaded only once a pane is on screen, an address for a pane not yet shown kept
+// until it is.
 #include <gtest/gtest.h>
 
 #include "platform/userint.h"
@@ -10,16 +12,17 @@
 
 #include <QApplication>
 #include <QTcpServer>
-#include <QWebEnginePage>
-#include <QWebEngineView>
-#include <QWidget>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +71,45 @@ std::vector<std::pair<int, int>> Events_of(CAObjHandle handle)
         if (p.handle == handle)
             events.emplace_back(p.progress, p.progress_max);
     return events;
+}
+
+// Processes below this one (the sample service is one too) whose command line holds text.
+int Child_processes_with(const std::string &text)
+{
+    std::map<std::string, std::string> parent_of;
+    std::map<std::string, std::string> command_of;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string pid, name, state, ppid;
+        if (!(stat >> pid >> name >> state >> ppid))
+            continue;
+        std::ifstream cmdline(entry.path() / "cmdline");
+        parent_of[pid] = ppid;
+        std::getline(cmdline, command_of[pid]);
+    }
+    std::string self = std::to_string(getpid());
+    int count = 0;
+    for (const auto &[pid, command] : command_of) {
+        bool below = false;
+        for (std::string up = parent_of[pid]; !up.empty() && up != "0" && !below;
+             up = parent_of.count(up) ? parent_of[up] : "")
+            below = up == self;
+        count += below && command.find(text) != std::string::npos;
+    }
+    return count;
+}
+
+int Engine_processes() { return Child_processes_with("QtWebEngineProcess"); }
+
+// Whether the engine's library is mapped into this process.
+bool Engine_library_mapped()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libQt6WebEngineCore") != std::string::npos)
+            return true;
+    return false;
 }
 
 bool Load_ended(CAObjHandle handle)
@@ -174,31 +216,58 @@ int Refused_port()
     return port;
 }
 
-TEST_F(Webbrowser_test, page_load_reports_progress_later_in_the_original_units)
+// First in the suite: the engine is not loaded before.
+TEST_F(Webbrowser_test, engine_waits_for_a_shown_pane_and_a_kept_address_loads_when_shown)
 {
-    CAObjHandle shown = New_pane(true);
-    CAObjHandle hidden = New_pane(false);   // like the brand-icon pane, never on screen
-    EXPECT_FALSE(Browser_Has_page(shown));  // nothing is created before the first address
+    // Another site than the other pane's (Chromium would give it a renderer of its own).
+    std::string other_site = Page("map.html").replace(7, 9, "localhost");
+    ASSERT_EQ(other_site.rfind("http://localhost:", 0), 0u);
+    CAObjHandle hidden = New_pane(false);   // like a view the user has not opened yet
+    ASSERT_EQ(Navigate(hidden, "  " + other_site), 0);
+    EXPECT_EQ(Browser_Current_url(hidden), other_site);
+    Wait_for([] { return false; }, 500);
+    EXPECT_FALSE(Browser_Engine_loaded());
+    EXPECT_FALSE(Engine_library_mapped());
+    EXPECT_EQ(Engine_processes(), 0);
+    EXPECT_TRUE(Received.empty()) << "the meters stay at rest while the pane waits";
+    EXPECT_FALSE(Browser_Has_page(hidden));
+
     int requests_before = Page_requests();
-
+    CAObjHandle shown = New_pane(true);
     ASSERT_EQ(Navigate(shown, Page("map.html")), 0);
-    ASSERT_EQ(Navigate(hidden, "  " + Page("map.html")), 0);
+    EXPECT_TRUE(Browser_Engine_loaded());
+    EXPECT_TRUE(Browser_Has_page(shown));
     EXPECT_TRUE(Received.empty());
-    ASSERT_TRUE(Wait_for([&] { return Load_ended(shown) && Load_ended(hidden); }));
-
+    ASSERT_TRUE(Wait_for([&] { return Load_ended(shown); }));
     EXPECT_EQ(Events_inside_navigate, 0);
     Expect_one_load(Events_of(shown));
+    int engine_processes = Engine_processes();
+    EXPECT_GE(engine_processes, 1) << "a renderer serves the shown pane";
+    EXPECT_TRUE(Events_of(hidden).empty()) << "the other pane still waits for the screen";
+    EXPECT_EQ(Page_requests() - requests_before, 1);
+
+    // Shown at last, the waiting pane loads the address it was given, in the same profile.
+    DisplayPanel(controls_[hidden].first);
+    ASSERT_TRUE(Wait_for([&] { return Load_ended(hidden); }));
     Expect_one_load(Events_of(hidden));
     EXPECT_EQ(Page_requests() - requests_before, 2) << "each pane fetched the page itself";
-    EXPECT_TRUE(Browser_Has_page(shown));
+    ASSERT_NE(Browser_Profile(shown), nullptr);
+    EXPECT_EQ(Browser_Profile(shown), Browser_Profile(hidden));
+    EXPECT_EQ(Engine_processes(), engine_processes) << "one renderer serves every site";
+    EXPECT_EQ(Child_processes_with("--type=gpu-process"), 0) << "the GPU work stays in process";
+}
 
-    // Every pane lives in one web profile.
-    auto *first = Userint_Ctrl_widget(controls_[shown].first, controls_[shown].second)
-                      ->findChild<QWebEngineView *>();
-    auto *second = Userint_Ctrl_widget(controls_[hidden].first, controls_[hidden].second)
-                       ->findChild<QWebEngineView *>();
-    ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->page()->profile(), second->page()->profile());
+// A pane that has been on screen loads at once, hidden or not, as before.
+TEST_F(Webbrowser_test, a_pane_with_its_page_loads_while_hidden)
+{
+    CAObjHandle pane = New_pane(true);
+    ASSERT_EQ(Navigate(pane, Page("map.html")), 0);
+    ASSERT_TRUE(Wait_for([&] { return Load_ended(pane); }));
+    HidePanel(controls_[pane].first);
+    Received.clear();
+    ASSERT_EQ(Navigate(pane, Page("map.html")), 0);
+    ASSERT_TRUE(Wait_for([&] { return Load_ended(pane); }));
+    Expect_one_load(Events_of(pane));
 }
 
 TEST_F(Webbrowser_test, refused_address_still_ends_its_progress)

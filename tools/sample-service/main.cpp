@@ -301,10 +301,22 @@ std::string Zone_offset(const std::string &zone, long long now)
     return "";
 }
 
+// The "Date:" form of an instant, as the service writes it: the same calendar date and time
+// 70 years earlier, counted in seconds from 1900-01-01 00:00 UTC. A reader adds the 70 years
+// back on the calendar.
+long long Date_form(long long instant)
+{
+    std::time_t t = static_cast<std::time_t>(instant);
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    parts.tm_year -= 70;
+    return static_cast<long long>(timegm(&parts)) + 2208988800LL;
+}
+
 // ---- what a file says: placeholders filled when served
 //   {{base}}          http://127.0.0.1:PORT
 //   {{time:-N}}       now minus N seconds, in seconds since 1970 (the "Time:" form)
-//   {{date:-N}}       the same counted from 1900 (the "Date:" form)
+//   {{date:-N}}       the same instant in the "Date:" form: 70 years earlier, from 1900
 //   {{tzoffset:ZONE}} hours east of Greenwich in ZONE now (America/Los_Angeles, ...)
 std::string Fill_placeholders(const std::string &text, int port)
 {
@@ -322,10 +334,10 @@ std::string Fill_placeholders(const std::string &text, int port)
         std::string name = text.substr(open + 2, close - open - 2);
         if (name == "base") {
             filled += "http://127.0.0.1:" + std::to_string(port);
-        } else if (name.rfind("time:", 0) == 0 || name.rfind("date:", 0) == 0) {
-            long long offset = std::atoll(name.c_str() + 5);
-            long long value = now + offset + (name[0] == 'd' ? 2208988800LL : 0);
-            filled += std::to_string(value);
+        } else if (name.rfind("time:", 0) == 0) {
+            filled += std::to_string(now + std::atoll(name.c_str() + 5));
+        } else if (name.rfind("date:", 0) == 0) {
+            filled += std::to_string(Date_form(now + std::atoll(name.c_str() + 5)));
         } else if (name.rfind("tzoffset:", 0) == 0) {
             filled += Zone_offset(name.substr(9), now);
         } else {

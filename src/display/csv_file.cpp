@@ -1,0 +1,183 @@
+// The CSV data file: data.csv holds one line of the live station's values for other
+// programs, rewritten on the updates of the live view that fall on the chosen interval of
+// minutes; its dialog keeps the interval and the folder (record Setup_csv of setup.bin).
+#include "display/display.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "feeds/feeds.h"
+#include "platform/panelstate.h"
+#include "platform/shell.h"
+#include "platform/userint.h"
+#include "platform/utility.h"
+#include "shared/shared_state.h"
+#include "ui/menu_numbers.h"
+
+namespace {
+
+constexpr int Line_size = 4096;     // 41 fields of at most a few dozen characters each
+
+// The three fields of a "2012,06,09" or "00,00,00" text; three empty fields when it is not
+// exactly that, so the line always has 41 fields.
+const char *Three_fields(const char *text)
+{
+    int commas = 0;
+    for (const char *p = text; *p != '\0'; p++)
+        commas += *p == ',';
+    return commas == 2 ? text : ",,";
+}
+
+// Appends ",%0.*f" of the value with the decimals of the parameter's unit.
+int Append_value(char *line, int used, int param, float value)
+{
+    return used + std::snprintf(line + used, Line_size - used, ",%0.*f", Param_prec(param),
+                                static_cast<double>(value));
+}
+
+int Append_reserved(char *line, int used, int count)
+{
+    for (int i = 0; i < count; i++)
+        used += std::snprintf(line + used, Line_size - used, ",-999");
+    return used;
+}
+
+// The 41 fields: version, date (3), time (3), wind, gust, direction, -, humidity, -,
+// temperature, pressure, -, -, rain rate, condition number, 9 x -, wind chill, -, heat index,
+// dew point, 9 x -.
+int Form_line(char *line, const StationData &live)
+{
+    int used = std::snprintf(line, Line_size, "%0.2f,%s,%s", 1.01, Three_fields(live.csv_date),
+                             Three_fields(live.csv_time));
+    used = Append_value(line, used, Param_wind_speed, live.wind);
+    used = Append_value(line, used, Param_wind_gust, live.gust);
+    used = Append_value(line, used, Param_wind_direction, live.wind_dir * 45.0f);
+    used = Append_reserved(line, used, 1);
+    used = Append_value(line, used, Param_humidity, live.humidity);
+    used = Append_reserved(line, used, 1);
+    used = Append_value(line, used, Param_temperature, live.temp);
+    used = Append_value(line, used, Param_barometer, live.pressure);
+    used = Append_reserved(line, used, 2);
+    used = Append_value(line, used, Param_rain_rate, live.precip_rate);
+    used += std::snprintf(line + used, Line_size - used, ",%i", Ciconno);
+    used = Append_reserved(line, used, 9);
+    used = Append_value(line, used, Param_temperature, live.windchill);
+    used = Append_reserved(line, used, 1);
+    used = Append_value(line, used, Param_temperature, live.heat_index);
+    used = Append_value(line, used, Param_temperature, live.dewpoint);
+    return Append_reserved(line, used, 9);
+}
+
+// Folder joined with "data.csv"; empty when the whole path does not fit.
+void Set_pathname(const char *folder)
+{
+    int length = std::snprintf(Create_csv_pathname, sizeof Create_csv_pathname, "%s/%s", folder,
+                               "data.csv");
+    if (length < 0 || length >= static_cast<int>(sizeof Create_csv_pathname))
+        Create_csv_pathname[0] = '\0';
+}
+
+}  // namespace
+
+// The line is written to a temporary file beside data.csv and renamed over it, so a reader
+// finds the old line or the new one, never an empty or half-written file.
+void Create_csv_file()
+{
+    if (Csv_file_timer <= 0 || Minute % Csv_file_timer != 0 || Create_csv_pathname[0] == '\0')
+        return;
+    char line[Line_size];
+    int length = Form_line(line, MesoData[Checked_live_station_no(Live_station_no)]);
+    if (length <= 0 || length >= Line_size)
+        return;
+    char temporary[sizeof Create_csv_pathname + 8];
+    std::snprintf(temporary, sizeof temporary, "%s.new", Create_csv_pathname);
+    std::FILE *file = std::fopen(temporary, "w");
+    if (!file)
+        return;
+    bool written = std::fwrite(line, 1, length, file) == static_cast<std::size_t>(length);
+    written = std::fclose(file) == 0 && written;
+    if (!written || std::rename(temporary, Create_csv_pathname) != 0)
+        std::remove(temporary);
+}
+
+void Get_csv_settings()
+{
+    GetCtrlVal(PanelCsv, Csv_timer_display, &Csv_file_timer);
+    char folder[MAX_PATHNAME_LEN] = "";
+    GetCtrlValSize(PanelCsv, Csv_folder_display, folder, sizeof folder);
+    if (folder[0] == '\0') {
+        Copy_field(folder, sizeof folder, Directory_csv);
+        SetCtrlVal(PanelCsv, Csv_folder_display, folder);
+    }
+    Set_pathname(folder);
+}
+
+void Csv_menu_callback()
+{
+    if (PanelCsv > 0)
+        return;
+    PanelCsv = LoadPanel(0, "menu.uir", Uir_panel_csv);
+    char path[300];
+    Setup_path(path);
+    RecallPanelState(PanelCsv, path, Setup_csv);
+    Get_csv_settings();
+}
+
+void Csv_menu(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    Csv_menu_callback();
+    DisplayPanel(PanelCsv);
+}
+
+void Close_csv_callback()
+{
+    Get_csv_settings();
+    char path[300];
+    Setup_path(path);
+    SavePanelState(PanelCsv, path, Setup_csv);
+    PanelCsv = Discard_loaded_panel(PanelCsv);
+}
+
+int Close_csv(int panel, int control, int event, void *callbackData, int eventData1,
+              int eventData2)
+{
+    if (event == EVENT_COMMIT)
+        Close_csv_callback();
+    return 0;
+}
+
+int Browse_createcsv(int panel, int control, int event, void *callbackData, int eventData1,
+                     int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    char folder[MAX_PATHNAME_LEN] = "";
+    if (DirSelectPopup(Directory_csv, "Save text file to (file path directory)", 1, 1, folder) ==
+        0)
+        return 0;
+    Set_pathname(folder);
+    SetCtrlVal(PanelCsv, Csv_folder_display, folder);
+    return 0;
+}
+
+// Opens data.csv with the desktop's default application for it. The path is quoted as one
+// argument; a path holding a quote could not be, and is not opened.
+int Open_file(int panel, int control, int event, void *callbackData, int eventData1,
+              int eventData2)
+{
+    if (event != EVENT_COMMIT || Create_csv_pathname[0] == '\0' ||
+        std::strchr(Create_csv_pathname, '"') != nullptr)
+        return 0;
+    char command[sizeof Create_csv_pathname + 16];
+    std::snprintf(command, sizeof command, "xdg-open \"%s\"", Create_csv_pathname);
+    LaunchExecutable(command);
+    return 0;
+}
+
+int Csv_help(int panel, int control, int event, void *callbackData, int eventData1,
+             int eventData2)
+{
+    if (event == EVENT_COMMIT)
+        ShellExecuteA(nullptr, "open", Csv_help_page, nullptr, nullptr, SW_SHOWNORMAL);
+    return 0;
+}

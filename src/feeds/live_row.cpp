@@ -1,0 +1,8 @@
+// The one bound on the live row: whatever sets or reads Live_station_no checks it here.
+#include "feeds/feeds.h"
+
+int Checked_live_station_no(int row)
+{
+    int last = No_rows > 0 ? No_rows : Max_station_rows;
+    return row >= 1 && row <= last ? row : 1;
+}

@@ -1,0 +1,134 @@
+// The web-engine module: page views on Qt WebEngine for webbrowser, opened on first use.
+// See webpane_module.h.
+//
+//
+// The module is opened into a running application: webbrowser has made the OpenGL context the
+// engine shares with just before, which Qt would otherwise have made at start-up.
+#include "platform/webpane_module.h"
+
+#include <QByteArray>
+#include <QUrl>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <QtGlobal>
+
+namespace {
+
+constexpr int Progress_max = 1000000;
+constexpr int Progress_per_percent = Progress_max / 100;
+constexpr int Progress_complete = -1;
+
+struct Module_state {
+    QWebEngineProfile *profile = nullptr;   // shared by every pane, made with the first view
+};
+
+Module_state &State()
+{
+    static Module_state state;
+    return state;
+}
+
+// Chromium's switches, read once when the first profile is made. The panes show small
+// pages of a few sites, and by default Chromium gives each site a renderer process of its
+// own: one serves them all here. (Qt runs the GPU work inside the program's own process.)
+void Add_engine_switches()
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--renderer-process-limit"))
+        flags += flags.isEmpty() ? "--renderer-process-limit=1" : " --renderer-process-limit=1";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
+QWebEngineProfile *Shared_profile()
+{
+    Module_state &state = State();
+    if (!state.profile) {
+        Add_engine_switches();
+        // No storage name: an in-memory profile, nothing written to the user's folders.
+        state.profile = new QWebEngineProfile();
+    }
+    return state.profile;
+}
+
+// A transport error, or an answer of status 400 or more.
+void Watch_failures(QWebEnginePage *page, int handle, webpane::Failure_sink failure)
+{
+    QObject::connect(page, &QWebEnginePage::loadingChanged,
+                     [handle, failure](const QWebEngineLoadingInfo &info) {
+        bool failed = info.status() == QWebEngineLoadingInfo::LoadFailedStatus ||
+                      (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain &&
+                       info.errorCode() >= 400);
+        if (failed)
+            failure(handle, info.url().toEncoded().constData());
+    });
+}
+
+QWidget *Create_view(QWidget *frame, int handle, webpane::Progress_sink sink,
+                     webpane::Failure_sink failure)
+{
+    auto *view = new QWebEngineView(frame);
+    auto *page = new QWebEnginePage(Shared_profile(), view);
+    view->setPage(page);
+    QObject::connect(page, &QWebEnginePage::loadStarted,
+                     [handle, sink]() { sink(handle, 0, Progress_max); });
+    QObject::connect(page, &QWebEnginePage::loadProgress, [handle, sink](int percent) {
+        sink(handle, percent * Progress_per_percent, Progress_max);
+    });
+    // A failed load ends like any other: the meters must come back to rest.
+    QObject::connect(page, &QWebEnginePage::loadFinished, [handle, sink](bool) {
+        sink(handle, Progress_complete, Progress_max);
+        sink(handle, 0, 0);
+    });
+    Watch_failures(page, handle, failure);
+    return view;
+}
+
+QWebEnginePage *Page_of(QWidget *view)
+{
+    auto *web_view = qobject_cast<QWebEngineView *>(view);
+    return web_view ? web_view->page() : nullptr;
+}
+
+void Load(QWidget *view, const char *encoded_url)
+{
+    if (QWebEnginePage *page = Page_of(view))
+        page->load(QUrl::fromEncoded(QByteArray(encoded_url)));
+}
+
+void Show_html(QWidget *view, const char *html)
+{
+    if (QWebEnginePage *page = Page_of(view))
+        page->setHtml(QString::fromUtf8(html));
+}
+
+void Reload(QWidget *view)
+{
+    if (QWebEnginePage *page = Page_of(view))
+        page->triggerAction(QWebEnginePage::Reload);
+}
+
+const void *Profile_of(QWidget *view)
+{
+    QWebEnginePage *page = Page_of(view);
+    return page ? page->profile() : nullptr;
+}
+
+// The pages must go before their profile, or WebEngine complains and leaks the profile.
+void Release()
+{
+    delete State().profile;
+    State().profile = nullptr;
+}
+
+const webpane::Module_api Api = {
+    webpane::Module_version, Create_view, Load, Show_html, Reload, Profile_of, Release,
+};
+
+}  // namespace
+
+extern "C" Q_DECL_EXPORT const webpane::Module_api *Skyrell_webpane_module()
+{
+    return &Api;
+}

@@ -1,0 +1,181 @@
+// The CSV data file: the line of a whole feed read back with a CSV reader, each field as
+// printed, the interval rule, a folder that cannot be written, the replace-by-rename, and
+// the dialog with its record in setup.bin.
+#include "display/display_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/panelstate.h"
+
+namespace {
+
+class Csv_file_test : public Display_test {
+protected:
+    void SetUp() override
+    {
+        Display_test::SetUp();
+        Csv_file_timer = 1;
+        std::snprintf(Create_csv_pathname, sizeof Create_csv_pathname, "%s/data.csv",
+                      csv_.path().c_str());
+    }
+    std::filesystem::path Csv_path() { return csv_.path() / "data.csv"; }
+    std::vector<std::string> Fields() { return Csv_fields(Read_file(Csv_path())); }
+};
+
+TEST_F(Csv_file_test, whole_feed_line_has_41_fields_as_printed)
+{
+    ASSERT_TRUE(Fetch_san_francisco());
+    std::string line = Read_file(Csv_path());
+    EXPECT_EQ(line.find('\n'), std::string::npos) << "no line end";
+    std::vector<std::string> f = Csv_fields(line);
+    ASSERT_EQ(f.size(), 41u) << line;
+    const StationData &live = MesoData[1];
+    EXPECT_EQ(f[0], "1.01");
+    // the live row's own observation time, after the distance sort
+    EXPECT_EQ(f[1] + "," + f[2] + "," + f[3], live.csv_date);
+    EXPECT_EQ(f[4] + "," + f[5] + "," + f[6], live.csv_time);
+    EXPECT_EQ(f[7], "3");               // wind, mph with 0 decimals
+    EXPECT_EQ(f[8], "7");               // gust
+    EXPECT_EQ(f[9], "225");             // SW: 5 eighths of the compass
+    EXPECT_EQ(f[11], "56");             // humidity
+    EXPECT_EQ(f[13], "63");             // temperature, 0 decimals
+    EXPECT_EQ(f[14], "29.97");          // pressure, 2 decimals
+    EXPECT_EQ(f[17], "0.00");           // rain rate
+    EXPECT_EQ(f[18], "10");             // "mostlysunny"
+    EXPECT_EQ(f[28], "63");             // wind chill the live view has just computed
+    EXPECT_EQ(f[31], "55");             // dew point
+    for (int i : {10, 12, 15, 16, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 32, 33, 34, 35, 36, 37,
+                  38, 39, 40})
+        EXPECT_EQ(f[i], "-999") << "reserved field " << i + 1;
+}
+
+// The feed lists the far station first, so before the sort row 1 (the live row number) held
+// its observation; the line carries the time of the station the live view shows.
+TEST_F(Csv_file_test, date_and_time_are_the_shown_stations_own)
+{
+    ASSERT_TRUE(Fetch_text(Feed_with(
+        Station_block("KFAR", 40.5, -100.0, 50, 50, 5, 8, 1262304000 - 3600) +       // 23:00
+        Station_block("KNEA", 40.0, -100.0, 60, 60, 5, 8, 1262304000 - 120))));      // 23:58
+    ASSERT_STREQ(MesoData[Live_station_no].id, "KNEA");
+    std::vector<std::string> f = Fields();
+    ASSERT_EQ(f.size(), 41u);
+    EXPECT_EQ(f[1] + "-" + f[2] + "-" + f[3], "2009-12-31");
+    EXPECT_EQ(f[4] + ":" + f[5] + ":" + f[6], "23:58:00");
+    EXPECT_EQ(f[13], "60");
+}
+
+TEST_F(Csv_file_test, missing_pressure_wind_direction_and_empty_times)
+{
+    No_rows = 1;
+    StationData &row = MesoData[1];
+    row.pressure = row.pressure_in = -999.0f;
+    row.wind_dir = 2.5f;
+    std::snprintf(row.csv_date, sizeof row.csv_date, "2012,06,09");
+    row.csv_time[0] = '\0';
+    Create_csv_file();
+    std::vector<std::string> f = Fields();
+    ASSERT_EQ(f.size(), 41u) << "an empty time still gives three fields";
+    EXPECT_EQ(f[14], "-999.00");
+    EXPECT_EQ(f[10], "-999");
+    // 2.5 eighths are 112.5 degrees, printed with the decimals of the direction's unit
+    char direction[32];
+    std::snprintf(direction, sizeof direction, "%0.*f", Param_prec(Param_wind_direction), 112.5);
+    EXPECT_EQ(f[9], direction);
+    EXPECT_EQ(f[1], "2012");
+    EXPECT_EQ(f[4], "");
+    EXPECT_EQ(f[6], "");
+}
+
+TEST_F(Csv_file_test, written_in_minutes_on_the_interval_only)
+{
+    No_rows = 1;
+    Csv_file_timer = 5;
+    int writes = 0;
+    for (int minute : {14, 15, 15, 16}) {
+        std::filesystem::remove(Csv_path());
+        Minute = minute;
+        MesoData[1].temp = static_cast<float>(minute);
+        Create_csv_file();
+        if (std::filesystem::exists(Csv_path())) {
+            writes++;
+            EXPECT_EQ(minute, 15);
+        }
+    }
+    EXPECT_EQ(writes, 2);
+
+    Csv_file_timer = 0;
+    Minute = 0;
+    Create_csv_file();
+    EXPECT_FALSE(std::filesystem::exists(Csv_path())) << "interval 0 never writes";
+}
+
+TEST_F(Csv_file_test, unwritable_folder_writes_nothing_and_a_good_file_is_replaced_whole)
+{
+    No_rows = 1;
+    Create_csv_file();
+    std::string first = Read_file(Csv_path());
+    // a folder that does not exist
+    std::snprintf(Create_csv_pathname, sizeof Create_csv_pathname, "%s/gone/data.csv",
+                  csv_.path().c_str());
+    Create_csv_file();
+    EXPECT_FALSE(std::filesystem::exists(csv_.path() / "gone"));
+
+    // a folder without write rights keeps its old file (root may write anywhere: skip then)
+    std::snprintf(Create_csv_pathname, sizeof Create_csv_pathname, "%s/data.csv",
+                  csv_.path().c_str());
+    chmod(csv_.path().c_str(), 0500);
+    MesoData[1].temp = 99.0f;
+    Create_csv_file();
+    chmod(csv_.path().c_str(), 0700);
+    if (geteuid() != 0) {
+        EXPECT_EQ(Read_file(Csv_path()), first);
+    }
+
+    // a good write leaves data.csv alone in its folder: no temporary file behind
+    Create_csv_file();
+    EXPECT_NE(Read_file(Csv_path()), first);
+    int files = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(csv_.path()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(Csv_file_test, dialog_saved_and_recalled_with_the_default_folder)
+{
+    Csv_menu_callback();
+    ASSERT_GT(PanelCsv, 0);
+    EXPECT_EQ(Text(PanelCsv, Csv_folder_display), csv_.path().string()) << "empty: the default";
+    SetCtrlVal(PanelCsv, Csv_timer_display, 15);
+    Testseam_Fire_control(PanelCsv, Csv_close_button, EVENT_COMMIT);
+    EXPECT_EQ(PanelCsv, 0);
+    EXPECT_EQ(Csv_file_timer, 15);
+    EXPECT_EQ(std::string(Create_csv_pathname), (csv_.path() / "data.csv").string());
+
+    // the record holds both, also the default folder that was filled in
+    Reset_display_state();
+    Csv_menu_callback();
+    EXPECT_EQ(Csv_file_timer, 15);
+    EXPECT_EQ(Text(PanelCsv, Csv_folder_display), csv_.path().string());
+
+    // another folder chosen through the browser; cancelling changes nothing
+    Testseam_Queue_popup_answer({1, data_.path().string()});
+    Testseam_Fire_control(PanelCsv, Csv_browse_button, EVENT_COMMIT);
+    EXPECT_EQ(std::string(Create_csv_pathname), (data_.path() / "data.csv").string());
+    Testseam_Queue_popup_answer({0, "/elsewhere"});
+    Testseam_Fire_control(PanelCsv, Csv_browse_button, EVENT_COMMIT);
+    EXPECT_EQ(Text(PanelCsv, Csv_folder_display), data_.path().string());
+
+    // open: the desktop's application for the file; help: the format page
+    std::snprintf(Csv_help_page, sizeof Csv_help_page, "http://help.example/csv.html");
+    Testseam_Fire_control(PanelCsv, Csv_open_button, EVENT_COMMIT);
+    Testseam_Fire_control(PanelCsv, Csv_help_button, EVENT_COMMIT);
+    std::string log = Log();
+    EXPECT_NE(log.find("launch\txdg-open \"" + (data_.path() / "data.csv").string() +
+                       "\"\nopen\thttp://help.example/csv.html\n"),
+              std::string::npos)
+        << log;
+    Close_csv_callback();
+}
+
+}  // namespace
