@@ -73,6 +73,11 @@ void Update_colors()
                 break;
             SetCtrlAttribute(*target.panel, control, target.attribute, *target.colour);
         }
+    for (int day = 1; day <= 5; day++) {
+        SetCtrlAttribute(PanelLive, Live_fdate_display[day], ATTR_TEXT_COLOR, B.text_color);
+        SetCtrlAttribute(PanelLive, Live_fore_display[day], ATTR_TEXT_COLOR, B.text_color);
+        SetCtrlAttribute(PanelLive, Live_fhilo_display[day], ATTR_TEXT_COLOR, B.text_color);
+    }
     for (int i = 1; i <= Max_favorites; i++)
         SetCtrlAttribute(PanelLive, Live_fav_display[i], ATTR_TEXT_COLOR, B.text_color);
 }

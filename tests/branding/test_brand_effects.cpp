@@ -59,6 +59,11 @@ TEST_F(Brand_effects_test, colours_of_the_brand_file_paint_the_panels)
     EXPECT_EQ(Ctrl_colour(PanelLive, Live_temp_display, ATTR_TEXT_COLOR), 0x1B1B1B);
     EXPECT_EQ(Ctrl_colour(PanelLive, Live_gust_display, ATTR_LABEL_COLOR), 0x1B1B1B);
     EXPECT_EQ(Ctrl_colour(PanelLive, Live_fav_display[8], ATTR_TEXT_COLOR), 0x1B1B1B);
+    for (int day : {1, 5}) {
+        EXPECT_EQ(Ctrl_colour(PanelLive, Live_fdate_display[day], ATTR_TEXT_COLOR), 0x1B1B1B);
+        EXPECT_EQ(Ctrl_colour(PanelLive, Live_fore_display[day], ATTR_TEXT_COLOR), 0x1B1B1B);
+        EXPECT_EQ(Ctrl_colour(PanelLive, Live_fhilo_display[day], ATTR_TEXT_COLOR), 0x1B1B1B);
+    }
     // the buy button and the search field are not among the brand's texts
     EXPECT_NE(Ctrl_colour(PanelLive, Live_search_display, ATTR_TEXT_COLOR), 0x1B1B1B);
 }
