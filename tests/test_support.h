@@ -1,9 +1,13 @@
 // Helpers shared by the tests: temporary folders and the paths of the build tree.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/userint.h"
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class Temp_dir {
@@ -29,3 +33,17 @@ std::vector<std::string> Test_log_lines(const std::filesystem::path &log, const 
 // The build tree (the program folder) and the source tree.
 std::filesystem::path Build_dir();
 std::filesystem::path Source_dir();
+
+// Runs the event loop until done() holds or the time is up; the final done().
+template <class Done>
+bool Run_events_until(Done done, int milliseconds = 8000)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done()) {
+        ProcessSystemEvents();
+        if (std::chrono::steady_clock::now() > end)
+            return done();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}

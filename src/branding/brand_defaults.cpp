@@ -9,6 +9,18 @@
 
 BrandSettings BrandData;
 char Brand_version[200];
+int Sponsor_update_flag;
+int PoolSponsor;
+int Pool_sponsor_id;
+
+void Reset_branding_state()
+{
+    std::memset(&BrandData, 0, sizeof BrandData);
+    Brand_version[0] = '\0';
+    Sponsor_update_flag = 0;
+    PoolSponsor = 0;
+    Pool_sponsor_id = 0;
+}
 
 // A host setting followed by its fixed path; an address too long for its field is cut there
 // (false). Host settings are short, so no default is cut in practice.
@@ -17,13 +29,6 @@ static bool Set_address(char *field, std::size_t size, const char *server, const
     std::string address = std::string(server) + path;
     snprintf(field, size, "%s", address.c_str());
     return address.size() < size;
-}
-
-void Reset_branding_state()
-{
-    std::memset(&BrandData, 0, sizeof BrandData);
-    Brand_version[0] = '\0';
-    Sponsor_update_flag = 0;
 }
 
 void Initialize_brand_links()

@@ -1,4 +1,6 @@
-// Branding: the sponsor's brand settings, with their built-in defaults.
+// Branding: the sponsor code's brand file, the brand settings with their built-in defaults,
+// and what they set: the base address of the service's pages, the banner, logo, right and
+// brand-icon panes, the buy button, the application title, the colours and the brand icon.
 #pragma once
 
 struct BrandSettings {
@@ -9,7 +11,7 @@ struct BrandSettings {
     char topleftlogo_url[200];
     char banner_page[200];           // banner pane
     char toprightpane_page[200];     // right pane
-    char linkicon_page[200];         // brand-icon pane
+    char linkicon_page[200];         // brand-icon pane; empty: the pane is not loaded
     int bground_color;               // colours are 0xRRGGBB
     int fground_color;
     char bground_live_image[200];
@@ -27,21 +29,54 @@ struct BrandSettings {
     char title_font[80];
     char condition_icon_base[200];
     char buy_button_text[200];
-    char buy_button_url[200];
+    char buy_button_url[200];        // opened by the buy button
     char file_version[200];
     char upgrade_url[500];
     char application_title[200];     // window title, tray texts, About item
 };
 
+// ---- brand settings (UI thread only)
 extern BrandSettings BrandData;
 extern char Brand_version[200];      // last file_version the version test let through
+
+// ---- brand download (written by its starter and completion, on the UI thread)
 extern int Sponsor_update_flag;      // 1 once the brand download of this run has ended
+extern int PoolSponsor;              // pool of the brand download, 0 when there is none
+extern int Pool_sponsor_id;          // function scheduled last in PoolSponsor
 
-void Initialize_brand_links();
-int Process_branding_data();         // reads brand.txt into BrandData and applies it
-void Get_sponsor_code();             // starts the brand download
-void Update_banner();
-void Update_logo();
-void Update_brandicon();
+// Every branding global back to its value when the program starts (all zeros).
+void Reset_branding_state();
 
-void Reset_branding_state();         // every global of this header back to its start-up value
+// ---- brand settings and brand file
+void Initialize_brand_links();       // the built-in defaults
+int Process_branding_data();         // reads brand.txt into BrandData and applies it; 0
+// 1 for an absolute http or https address (scheme, "://", a host); the only kind of address
+// the brand file may set and the only kind a brand pane is sent to.
+int Is_web_address(const char *address);
+
+// ---- brand download
+void Get_sponsor_code();             // starts the brand download unless it runs or no code
+int Sponsor_thread_function(void *request);
+void Sponsor_thread_function_callback(int pool, int functionID, unsigned int event, int value,
+                                      void *request);
+
+// ---- brand panes
+void Update_header_webpages();       // banner, logo and right pane to their brand pages
+void Update_banner();                // banner pane to the built-in banner, window visible only
+void Update_logo();                  // logo and right pane, window visible only
+void Refresh_logo();                 // reloads the right pane
+void Update_brandicon();             // brand-icon pane to linkicon_page
+
+// ---- brand colours and brand icon
+void Update_colors();                // paints the main window's panels in the brand colours
+void Update_brandicon_bitmap(int bitmap);  // onto the brand-icon buttons and into icon.bmp
+int Load_brandicon_data();           // icon.bmp onto the buttons; 0
+int Get_brandicon_data();            // a picture of the brand-icon pane onto the buttons; 0
+void Brandicon_file_path(char *path, int size);  // Directory_data/icon.bmp
+
+// ---- callbacks bound by name in menu.uir
+int Refresh_rlogo(int panel, int control, int event, void *callbackData, int eventData1,
+                  int eventData2);
+int Skyrellnet_link(int panel, int control, int event, void *callbackData, int eventData1,
+                    int eventData2);
+void Brand_colors_menu(int menuBar, int menuItem, void *callbackData, int panel);

@@ -1,7 +1,8 @@
 // Every feed address the program forms, and beside each form the reader of what the program
 // takes back out of it: the main feed's (and the search that stands in for it), a favourite
-// station's, the advisory page's. Every value is percent-encoded on its way into an address and decoded on its
-// way out; the '+' and '_' the program puts in place of blanks go through as they are.
+// station's, the advisory page's, the sponsor's brand file. Every value is percent-encoded on
+// its way into an address and decoded on its way out; the '+' and '_' the program puts in
+// place of blanks go through as they are.
 #include "feeds/feeds.h"
 #include "feeds/metar_parse.h"
 
@@ -77,6 +78,15 @@ int Form_search_address(const char *search, char *address, int size)
 {
     return Inet_Build_url_into(address, size, Feed_server,
                                "/cgi-bin/locate/search?brand=velidor&query=%s", {search});
+}
+
+int Form_brand_address(char *address, int size)
+{
+    std::string code = Client_code();
+    if (code.empty())
+        return 0;
+    return Inet_Build_url_into(address, size, Feed_server,
+                               "/autoasp/velidor/brandprefs.php?brand=%s", {code});
 }
 
 int Form_favourite_address(const char *station_id, char *address, int size)

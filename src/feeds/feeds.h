@@ -375,6 +375,9 @@ int Settings_menu_callback();               // loads the settings panel; the rec
 void Get_metar_string();                    // Metar_str from the current location
 // The city-search address of a typed search text; its length, or -1 when it does not fit.
 int Form_search_address(const char *search, char *address, int size);
+// The address of the sponsor code's brand file; its length, 0 when there is no sponsor code,
+// -1 when it does not fit.
+int Form_brand_address(char *address, int size);
 void Go_home_function();                    // the home location becomes current again
 void Generate_list_data();                  // shows the candidate cities of metar.txt
 void Get_location_settings();               // settings panel -> home and current location

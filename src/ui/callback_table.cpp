@@ -7,6 +7,7 @@
 
 #include "alerts/alerts.h"
 #include "app/app.h"
+#include "branding/branding.h"
 #include "display/display.h"
 #include "feeds/feeds.h"
 #include "platform/uir.h"
@@ -78,6 +79,10 @@ const Uir_callback_binding Callback_table[] = {
     Control("Test_alarm", Test_alarm),
     Control("Wbrowse_alarm", Wbrowse_alarm),
     Control("Browse_sound", Browse_sound),
+    // ---- branding
+    Control("Refresh_rlogo", Refresh_rlogo),
+    Control("Skyrellnet_link", Skyrellnet_link),
+    Menu("Brand_colors_menu", Brand_colors_menu),
     // ---- display
     Menu("Csv_menu", Csv_menu),
     Control("Close_csv", Close_csv),

@@ -85,8 +85,8 @@ std::string Output_of(const std::string &command)
     return output;
 }
 
-// Top-level windows of the process titled "Skyrell" that are on screen (X11, as Qt sets
-// _NET_WM_PID on its windows).
+// Top-level windows of the process whose title begins with "Skyrell" (the brand may add to
+// it) that are on screen (X11, as Qt sets _NET_WM_PID on its windows).
 int Main_windows_shown(pid_t pid)
 {
     int shown = 0;
@@ -98,9 +98,9 @@ int Main_windows_shown(pid_t pid)
         std::size_t line_end = tree.find('\n', at);
         std::string line = tree.substr(at, line_end - at);
         at = end;
-        // the main window is titled "Skyrell" until the first update, then by the weather
-        // summary, which carries a degree sign ("63° 56% SW@3")
-        bool main_window = line.find("\"Skyrell\"") != std::string::npos ||
+        // the main window is titled "Skyrell" (or a brand's title beginning so) until the
+        // first update, then by the weather summary, which carries a degree sign ("63° 56% SW@3")
+        bool main_window = line.find("\"Skyrell") != std::string::npos ||
                            line.find("\xC2\xB0 ") != std::string::npos;
         if (!main_window)
             continue;
@@ -238,11 +238,19 @@ TEST_F(Faults, a_bad_answer_never_replaces_the_last_good_feed)
         std::string kept = Read_file(run_data / "metar.txt");
         EXPECT_TRUE(kept == good) << "metar.txt now holds " << kept.size() << " bytes: "
                                   << kept.substr(0, 80);
-        for (const auto &entry : fs::directory_iterator(run_data)) {
-            std::string name = entry.path().filename().string();
-            EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
-            EXPECT_NE(name, "metar_error.txt");
-        }
+        // Every transfer ends and takes its partial file with it; on a loaded machine the
+        // advisory and upgrade transfers of the same pass may still be under way here.
+        auto partial_files = [&] {
+            std::string names;
+            for (const auto &entry : fs::directory_iterator(run_data)) {
+                std::string name = entry.path().filename().string();
+                if (name.find(".part-") != std::string::npos)
+                    names += name + " ";
+            }
+            return names;
+        };
+        EXPECT_TRUE(Wait_until([&] { return partial_files().empty(); }, 20s)) << partial_files();
+        EXPECT_FALSE(fs::exists(run_data / "metar_error.txt"));
         program.signal(SIGTERM);
         EXPECT_EQ(program.wait_for_end(30s), 0);
     }

@@ -17,20 +17,6 @@
 #include "ui/callback_table.h"
 #include "ui/menu_numbers.h"
 
-// Runs the event loop until done() holds or the time is up; the final done().
-template <class Done>
-bool Run_events_until(Done done, int milliseconds = 8000)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done()) {
-        ProcessSystemEvents();
-        if (std::chrono::steady_clock::now() > end)
-            return done();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 inline bool Jobs_idle()
 {
     if (Update_metar_flag != 0 || PoolMetar != 0 || PoolUpgrade != 0)

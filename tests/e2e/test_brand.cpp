@@ -1,0 +1,59 @@
+// The built program and the sponsor's brand: the brand file is fetched once a run for the
+// shipped sponsor code and kept; the next run keeps it when the service answers with an error.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "home_settings.h"
+#include "program_run.h"
+#include "sample_service.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Brand = e2e::Program_test;
+
+int Brand_requests(Sample_service &service)
+{
+    int count = 0;
+    for (const Service_request &request : service.requests())
+        if (request.path == "/autoasp/velidor/brandprefs.php" && request.query == "brand=velidor")
+            count++;
+    return count;
+}
+
+TEST_F(Brand, fetched_once_a_run_applied_and_kept_for_the_next_run)
+{
+    e2e::Write_settings_with_home(setup, "94107");
+    {
+        e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
+        ASSERT_TRUE(e2e::Wait_until(
+            [&] {
+                return fs::exists(data / "brand.txt") &&
+                       Read_file(data / "brand.txt").find("File.version=2.31") != std::string::npos;
+            },
+            60s));
+        // more ticks pass; the brand is not asked for again
+        ASSERT_TRUE(e2e::Wait_until([&] { return fs::exists(data / "metar.txt"); }, 30s));
+        std::this_thread::sleep_for(4s);
+        EXPECT_EQ(Brand_requests(service), 1);
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.wait_for_end(30s), 0);
+    }
+
+    service.reset();
+    service.set_fault("/autoasp/velidor/brandprefs.php", "status500");
+    std::string kept = Read_file(data / "brand.txt");
+    e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
+    ASSERT_TRUE(e2e::Wait_until([&] { return Brand_requests(service) == 1; }, 60s));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(Read_file(data / "brand.txt"), kept);
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait_for_end(30s), 0);
+}
+
+}  // namespace
