@@ -10,7 +10,8 @@ SKYRELL_PACKAGES="build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils trayer dbus-x11
   desktop-file-utils faketime imagemagick
-  tango-icon-theme librsvg2-bin"
+  tango-icon-theme librsvg2-bin
+  dbus-daemon at-spi2-core python3-pyatspi"
 
 missing=""
 for package in $SKYRELL_PACKAGES; do
