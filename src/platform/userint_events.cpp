@@ -4,6 +4,10 @@
 // Every callback runs through Ui_Fire_control / Ui_Fire_panel, which count how deep callbacks
 // are nested: the widgets of panels discarded meanwhile are deleted only once none runs.
 #include "platform/userint_model.h"
+#include "platform/webbrowser.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
@@ -170,10 +174,19 @@ int ProcessSystemEvents()
 
 int QuitUserInterface(int status)
 {
-    return Ui_call([] {
+    Ui_call([] {
         Runtime_Run_shutdown_hooks();
         return 0;
     });
+    // Once the web engine has started, its teardown at process exit is not reliable: the
+    // engine, opened late from its module, now and then aborts on a damaged heap while it
+    // unwinds. Everything the program keeps is written before it quits, so the process ends
+    // here without unwinding the engine; its renderer process ends with ours.
+    if (Browser_Engine_loaded()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return 0;
 }
 
 int SetSystemAttribute(int attribute, int value)

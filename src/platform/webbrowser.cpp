@@ -65,16 +65,6 @@ Browser_pane *Find(CAObjHandle handle)
     return &pane;
 }
 
-// The views must go before the module's profile, and all of it before the application.
-void Release_web_engine()
-{
-    Browser_state &state = State();
-    for (auto &[handle, pane] : state.panes)
-        delete pane.view.data();
-    if (state.engine)
-        state.engine->release();
-}
-
 // Qt WebEngine needs the application's shared OpenGL context: it checks for it when its
 // library loads and reads it when it starts (a null one crashes it). Qt makes that context
 // at start-up when Qt::AA_ShareOpenGLContexts is set before the QApplication, which would
@@ -112,7 +102,6 @@ const webpane::Module_api *Web_engine()
         return nullptr;
     }
     state.engine = api;
-    Runtime_Add_shutdown_hook(Release_web_engine);
     return api;
 }
 

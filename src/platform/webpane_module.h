@@ -32,8 +32,6 @@ struct Module_api {
     void (*show_html)(QWidget *view, const char *html);   // a page of the program's own
     void (*reload)(QWidget *view);
     const void *(*profile_of)(QWidget *view);   // identifies the profile (tests)
-    // Ends the shared profile; every view must be deleted before.
-    void (*release)();
 };
 
 using Module_entry_function = const Module_api *(*)();

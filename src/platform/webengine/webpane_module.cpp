@@ -115,15 +115,8 @@ const void *Profile_of(QWidget *view)
     return page ? page->profile() : nullptr;
 }
 
-// The pages must go before their profile, or WebEngine complains and leaks the profile.
-void Release()
-{
-    delete State().profile;
-    State().profile = nullptr;
-}
-
 const webpane::Module_api Api = {
-    webpane::Module_version, Create_view, Load, Show_html, Reload, Profile_of, Release,
+    webpane::Module_version, Create_view, Load, Show_html, Reload, Profile_of,
 };
 
 }  // namespace
