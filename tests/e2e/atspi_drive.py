@@ -112,8 +112,10 @@ def main():
             print("units_f=%d" % checked(fahrenheit))
             print("units_c=%d" % checked(celsius))
             act(named(units, "Close", pyatspi.ROLE_PUSH_BUTTON), "Press")
+            # The tree changes while the dialog goes; walking it then can fail.
+            wait_for(lambda: window(app, "Units") is None, 10)
 
-        exit_item = app and named(app, "Exit", pyatspi.ROLE_MENU_ITEM)
+        exit_item = app and wait_for(lambda: named(app, "Exit", pyatspi.ROLE_MENU_ITEM))
         if exit_item:
             act(exit_item, "Press", "Click", "Activate")
         print("exit=%s" % run.wait(timeout=30))

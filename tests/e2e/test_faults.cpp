@@ -250,7 +250,8 @@ TEST_F(Faults, a_bad_answer_never_replaces_the_last_good_feed)
             return names;
         };
         EXPECT_TRUE(Wait_until([&] { return partial_files().empty(); }, 20s)) << partial_files();
-        EXPECT_FALSE(fs::exists(run_data / "metar_error.txt"));
+        // The completion that reads the error answer removes it; it may still be queued.
+        EXPECT_TRUE(Wait_until([&] { return !fs::exists(run_data / "metar_error.txt"); }, 20s));
         program.signal(SIGTERM);
         EXPECT_EQ(program.wait_for_end(30s), 0);
     }
