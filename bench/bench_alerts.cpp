@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_support.h"
 #include "alerts/alerts.h"
 #include "app/app.h"
 #include "feeds/feeds.h"
@@ -30,9 +31,7 @@ std::string Advisory_page()
 
 void Parse_advisory_page_of_five(benchmark::State &state)
 {
-    auto folder = std::filesystem::temp_directory_path() / "skyrell_bench_alerts";
-    std::filesystem::create_directories(folder);
-    std::snprintf(Directory_data, sizeof Directory_data, "%s", folder.c_str());
+    auto folder = Use_bench_data_folder("skyrell_bench_alerts");
     std::ofstream(folder / "warning.txt", std::ios::binary) << Advisory_page();
     Reset_alerts_state();
     Warning_sound_started = 1;

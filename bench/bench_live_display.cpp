@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.h"
 #include "app/app.h"
 #include "display/display.h"
 #include "feeds/feeds.h"
-#include "platform/runtime.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
 #include "ui/callback_table.h"
@@ -45,9 +45,7 @@ std::string Feed_of_200_stations()
 void Bench_display_after_parse(benchmark::State &state)
 {
     GetProjectDir(Directory_name);
-    std::filesystem::path data = std::filesystem::temp_directory_path() / "skyrell-bench-display";
-    std::filesystem::create_directories(data);
-    std::snprintf(Directory_data, sizeof Directory_data, "%s", data.c_str());
+    std::filesystem::path data = Use_bench_data_folder("skyrell-bench-display");
     std::FILE *file = std::fopen((data / "metar.txt").c_str(), "w");
     std::string feed = Feed_of_200_stations();
     std::fwrite(feed.data(), 1, feed.size(), file);
@@ -75,10 +73,5 @@ BENCHMARK(Bench_display_after_parse)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Runtime_Application();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Runtime_Run_shutdown_hooks();
-    return 0;
+    return Run_benchmarks_in_runtime(argc, argv);
 }

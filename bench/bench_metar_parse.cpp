@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_support.h"
 #include "app/app.h"
 #include "feeds/feeds.h"
 
@@ -51,9 +52,7 @@ std::string Location_page(int stations)
 
 void Write_page(int stations)
 {
-    auto folder = std::filesystem::temp_directory_path() / "skyrell_bench_metar";
-    std::filesystem::create_directories(folder);
-    std::snprintf(Directory_data, sizeof Directory_data, "%s", folder.c_str());
+    auto folder = Use_bench_data_folder("skyrell_bench_metar");
     std::ofstream(folder / "metar.txt", std::ios::binary) << Location_page(stations);
 }
 

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "bench_support.h"
 #include "alerts/alerts.h"
 #include "app/app.h"
 #include "branding/branding.h"
 #include "feeds/feeds.h"
 #include "platform/inet.h"
-#include "platform/runtime.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
 #include "ui/callback_table.h"
@@ -24,9 +24,7 @@ namespace {
 void Load_running_program()
 {
     // The tray update at the end of a tick writes temp.ico into the data folder.
-    std::filesystem::path data = std::filesystem::temp_directory_path() / "skyrell-bench-tick";
-    std::filesystem::create_directories(data);
-    std::snprintf(Directory_data, sizeof Directory_data, "%s", data.c_str());
+    Use_bench_data_folder("skyrell-bench-tick");
     GetProjectDir(Directory_name);
     Install_callback_table();
     PanelMenu = LoadPanel(0, "menu.uir", Uir_panel_menu);
@@ -60,10 +58,5 @@ BENCHMARK(Bench_timer_tick);
 
 int main(int argc, char **argv)
 {
-    Runtime_Application();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Runtime_Run_shutdown_hooks();
-    return 0;
+    return Run_benchmarks_in_runtime(argc, argv);
 }

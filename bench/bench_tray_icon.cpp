@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "bench_support.h"
 #include "feeds/feeds.h"
-#include "platform/runtime.h"
 #include "platform/systray.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
@@ -21,9 +21,7 @@ namespace {
 
 void Bench_tray_temperature_update(benchmark::State &state)
 {
-    std::filesystem::path data = std::filesystem::temp_directory_path() / "skyrell-bench-tray";
-    std::filesystem::create_directories(data);
-    std::snprintf(Directory_data, sizeof Directory_data, "%s", data.c_str());
+    std::filesystem::path data = Use_bench_data_folder("skyrell-bench-tray");
     GetProjectDir(Directory_name);
     Install_callback_table();
     PanelIconselect = LoadPanel(0, "menu.uir", Uir_panel_iconselect);
@@ -43,10 +41,5 @@ BENCHMARK(Bench_tray_temperature_update)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    Runtime_Application();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Runtime_Run_shutdown_hooks();
-    return 0;
+    return Run_benchmarks_in_runtime(argc, argv);
 }

@@ -8,28 +8,13 @@
 #include "branding/branding.h"
 #include "display/display.h"
 #include "feeds/feeds.h"
-#include "platform/panelstate.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
 #include "ui/menu_numbers.h"
 
-static void Recall(int panel, int record)
-{
-    char path[300];
-    Setup_path(path);
-    RecallPanelState(panel, path, record);
-}
-
-static void Save(int panel, int record)
-{
-    char path[300];
-    Setup_path(path);
-    SavePanelState(panel, path, record);
-}
-
 void Recall_radar_panel()
 {
-    Recall(PanelRadar, Setup_radar);
+    Recall_setup_record(PanelRadar, Setup_radar);
     Get_radar();
 }
 
@@ -44,7 +29,7 @@ static void Set_thermometer_scale()
 void Recall_live_panel()
 {
     SetCtrlIndex(PanelLive, Live_fav_list_display, 0);
-    Recall(PanelLive, Setup_live);
+    Recall_setup_record(PanelLive, Setup_live);
     Get_station_id();
     Update_fav_list();
     for (int i = 1; i <= Max_favorites; i++)
@@ -52,20 +37,20 @@ void Recall_live_panel()
     Set_thermometer_scale();
 }
 
-void Recall_alert_panel() { Recall(PanelAlert, Setup_alert); }
-void Recall_warning_panel() { Recall(PanelWarning, Setup_warning); }
-void Recall_menu_panel() { Recall(PanelMenu, Setup_menu); }
+void Recall_alert_panel() { Recall_setup_record(PanelAlert, Setup_alert); }
+void Recall_warning_panel() { Recall_setup_record(PanelWarning, Setup_warning); }
+void Recall_menu_panel() { Recall_setup_record(PanelMenu, Setup_menu); }
 
 void Recall_alarm_panel()
 {
-    Recall(PanelAlarm, Setup_alarm);
+    Recall_setup_record(PanelAlarm, Setup_alarm);
     Initialize_alarm_panel();
     Get_alarm_settings();
 }
 
 void Recall_maps_panel()
 {
-    Recall(PanelMaps, Setup_maps);
+    Recall_setup_record(PanelMaps, Setup_maps);
     Get_map();
 }
 
@@ -75,7 +60,7 @@ static bool Load_and_recall(int &panel, int resource_panel, int record)
     if (panel > 0)
         return false;
     panel = LoadPanel(0, "menu.uir", resource_panel);
-    Recall(panel, record);
+    Recall_setup_record(panel, record);
     return true;
 }
 
@@ -117,35 +102,35 @@ void Save_balloon_panel()
     GetPanelAttribute(PanelBalloon, ATTR_LEFT, &left);
     SetCtrlVal(PanelBalloon, Balloon_pos_top_display, top);
     SetCtrlVal(PanelBalloon, Balloon_pos_left_display, left);
-    Save(PanelBalloon, Setup_balloon);
+    Save_setup_record(PanelBalloon, Setup_balloon);
 }
 
-void Save_program_panel() { Save(PanelProgram, Setup_program); }
-void Save_live_panel() { Save(PanelLive, Setup_live); }
-void Save_maps_panel() { Save(PanelMaps, Setup_maps); }
-void Save_radar_panel() { Save(PanelRadar, Setup_radar); }
-void Save_alert_panel() { Save(PanelAlert, Setup_alert); }
-void Save_warning_panel() { Save(PanelWarning, Setup_warning); }
-void Save_alarm_panel() { Save(PanelAlarm, Setup_alarm); }
+void Save_program_panel() { Save_setup_record(PanelProgram, Setup_program); }
+void Save_live_panel() { Save_setup_record(PanelLive, Setup_live); }
+void Save_maps_panel() { Save_setup_record(PanelMaps, Setup_maps); }
+void Save_radar_panel() { Save_setup_record(PanelRadar, Setup_radar); }
+void Save_alert_panel() { Save_setup_record(PanelAlert, Setup_alert); }
+void Save_warning_panel() { Save_setup_record(PanelWarning, Setup_warning); }
+void Save_alarm_panel() { Save_setup_record(PanelAlarm, Setup_alarm); }
 
 void Save_menu_panel()
 {
     SetCtrlVal(PanelMenu, Menu_view_display, Menu);
-    Save(PanelMenu, Setup_menu);
+    Save_setup_record(PanelMenu, Setup_menu);
 }
 
 void Save_active_panels()
 {
-    Save(PanelMenu, Setup_menu);
-    Save(PanelMaps, Setup_maps);
-    Save(PanelRadar, Setup_radar);
-    Save(PanelLive, Setup_live);
-    Save(PanelAlert, Setup_alert);
-    Save(PanelWarning, Setup_warning);
-    Save(PanelAlarm, Setup_alarm);
+    Save_setup_record(PanelMenu, Setup_menu);
+    Save_setup_record(PanelMaps, Setup_maps);
+    Save_setup_record(PanelRadar, Setup_radar);
+    Save_setup_record(PanelLive, Setup_live);
+    Save_setup_record(PanelAlert, Setup_alert);
+    Save_setup_record(PanelWarning, Setup_warning);
+    Save_setup_record(PanelAlarm, Setup_alarm);
     if (PanelBalloon > 0)
-        Save(PanelBalloon, Setup_balloon);
-    Save(PanelIcon, Setup_icon);
+        Save_setup_record(PanelBalloon, Setup_balloon);
+    Save_setup_record(PanelIcon, Setup_icon);
 }
 
 // A settings file that is already gone counts as deleted. Any other failure keeps the

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "feeds/feeds.h"
-#include "platform/panelstate.h"
 #include "platform/shell.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
@@ -117,9 +116,7 @@ void Csv_menu_callback()
     if (PanelCsv > 0)
         return;
     PanelCsv = LoadPanel(0, "menu.uir", Uir_panel_csv);
-    char path[300];
-    Setup_path(path);
-    RecallPanelState(PanelCsv, path, Setup_csv);
+    Recall_setup_record(PanelCsv, Setup_csv);
     Get_csv_settings();
 }
 
@@ -132,9 +129,7 @@ void Csv_menu(int menuBar, int menuItem, void *callbackData, int panel)
 void Close_csv_callback()
 {
     Get_csv_settings();
-    char path[300];
-    Setup_path(path);
-    SavePanelState(PanelCsv, path, Setup_csv);
+    Save_setup_record(PanelCsv, Setup_csv);
     PanelCsv = Discard_loaded_panel(PanelCsv);
 }
 

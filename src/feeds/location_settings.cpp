@@ -6,7 +6,6 @@
 
 #include "astro/astro.h"
 #include "branding/branding.h"
-#include "platform/panelstate.h"
 #include "platform/shell.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"
@@ -61,9 +60,7 @@ int Settings_menu_callback()
     if (PanelSettings > 0)
         return 0;
     PanelSettings = LoadPanel(0, "menu.uir", Uir_panel_settings);
-    char path[300];
-    Setup_path(path);
-    int result = RecallPanelState(PanelSettings, path, Setup_settings);
+    int result = Recall_setup_record(PanelSettings, Setup_settings);
     Get_location_settings();
     return result;
 }
@@ -83,9 +80,7 @@ int Close_settings(int, int, int event, void *, int, int)
         MessagePopup("Home Location", "Home location not defined. Please enter a location.");
         return -1;
     }
-    char path[300];
-    Setup_path(path);
-    SavePanelState(PanelSettings, path, Setup_settings);
+    Save_setup_record(PanelSettings, Setup_settings);
     PanelSettings = Discard_loaded_panel(PanelSettings);
     return 0;
 }

@@ -2,7 +2,6 @@
 // panel's record in setup.bin.
 #include "feeds/feeds.h"
 
-#include "platform/panelstate.h"
 #include "platform/userint.h"
 #include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
@@ -76,9 +75,7 @@ void Conversion_menu_callback()
     if (PanelConversion > 0)
         return;
     PanelConversion = LoadPanel(0, "menu.uir", Uir_panel_conversion);
-    char path[300];
-    Setup_path(path);
-    RecallPanelState(PanelConversion, path, Setup_conversion);
+    Recall_setup_record(PanelConversion, Setup_conversion);
     Get_conversion_settings();
 }
 
@@ -90,9 +87,7 @@ void Conversion_menu(int, int, void *, int)
 
 void Close_conversion_settings()
 {
-    char path[300];
-    Setup_path(path);
-    SavePanelState(PanelConversion, path, Setup_conversion);
+    Save_setup_record(PanelConversion, Setup_conversion);
     PanelConversion = Discard_loaded_panel(PanelConversion);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "platform/panelstate.h"
 #include "platform/userint.h"
 
 char Data_dir[260];
@@ -86,4 +87,18 @@ int Discard_loaded_panel(int panel)
 void Setup_path(char *path)
 {
     snprintf(path, 300, "%s/%s", Directory_data, "setup.bin");
+}
+
+int Recall_setup_record(int panel, int record)
+{
+    char path[300];
+    Setup_path(path);
+    return RecallPanelState(panel, path, record);
+}
+
+int Save_setup_record(int panel, int record)
+{
+    char path[300];
+    Setup_path(path);
+    return SavePanelState(panel, path, record);
 }

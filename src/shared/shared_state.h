@@ -83,6 +83,10 @@ constexpr int Setup_balloon = 16;
 constexpr int Setup_icon = 17;
 constexpr int Setup_maps = 18;
 void Setup_path(char *path);        // Directory_data/setup.bin; path holds 300 characters
+// A panel's record in setup.bin read into the panel, or written from it; the panel-state
+// result (0 when done).
+int Recall_setup_record(int panel, int record);
+int Save_setup_record(int panel, int record);
 
 // ---- the shell's entries for the subsystems. The shell points them at its own functions;
 // a test may point one at a recorder and put it back afterwards.

@@ -8,23 +8,16 @@
 #include <thread>
 
 #include "platform/inet.h"
-#include "sample_service.h"
+#include "suite_service.h"
 
 namespace {
 
-class Advisory_download : public Alerts_test {
+class Advisory_download : public Suite_service<Alerts_test> {
 protected:
-    static void SetUpTestSuite() { service_ = new Sample_service; }
-    static void TearDownTestSuite()
-    {
-        delete service_;
-        service_ = nullptr;
-    }
     void SetUp() override
     {
         Alerts_test::SetUp();
-        ASSERT_TRUE(service_->running());
-        service_->reset();
+        ASSERT_TRUE(Service_ready());
         std::snprintf(Feed_server, sizeof Feed_server, "%s", service_->base_url().c_str());
         Place("", "", "", "");
     }
@@ -71,11 +64,7 @@ protected:
     }
 
     std::string File() { return Read_file(std::filesystem::path(Directory_data) / "warning.txt"); }
-
-    static Sample_service *service_;
 };
-
-Sample_service *Advisory_download::service_ = nullptr;
 
 TEST_F(Advisory_download, each_form_of_location_asks_its_own_address)
 {

@@ -6,24 +6,17 @@
 
 #include "platform/inet.h"
 #include "platform/threadpool.h"
-#include "sample_service.h"
+#include "suite_service.h"
 
 namespace {
 
-class Brand_download_test : public Branding_test {
+class Brand_download_test : public Suite_service<Branding_test> {
 protected:
-    static void SetUpTestSuite() { service_ = new Sample_service; }
-    static void TearDownTestSuite()
-    {
-        delete service_;
-        service_ = nullptr;
-    }
 
     void SetUp() override
     {
         Branding_test::SetUp();
-        ASSERT_TRUE(service_->running());
-        service_->reset();
+        ASSERT_TRUE(Service_ready());
         Set_hosts(service_->base_url(), service_->base_url(), service_->base_url());
         Initialize_brand_links();
         SET_TEXT(Sponsor_code, "velidor\n");
@@ -48,11 +41,7 @@ protected:
 
     std::string Base() { return service_->base_url(); }
     std::string Brand_file() { return Read_file(data_.path() / "brand.txt"); }
-
-    static Sample_service *service_;
 };
-
-Sample_service *Brand_download_test::service_ = nullptr;
 
 TEST_F(Brand_download_test, the_sponsors_brand_is_fetched_and_applied)
 {

@@ -1,5 +1,5 @@
 // The settings file an end-to-end run starts with: the shipped defaults plus a home
-// location, the ZIP code the user typed in the location settings.
+// location, the ZIP code the user typed in the location settings, and what a test adds.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,12 +18,25 @@ namespace e2e {
 inline void Write_settings_with_home(const std::filesystem::path &setup, const char *zip)
 {
     std::filesystem::create_directories(setup.parent_path());
-    std::filesystem::copy_file(Build_dir() / "data" / "setup.bin", setup);
+    std::filesystem::copy_file(Build_dir() / "data" / "setup.bin", setup,
+                               std::filesystem::copy_options::overwrite_existing);
     Install_callback_table();
     int panel = LoadPanel(0, "menu.uir", Uir_panel_settings);
     ASSERT_GT(panel, 0);
     SetCtrlVal(panel, Settings_zip_display, zip);
     ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_settings), 0);
+    DiscardPanel(panel);
+}
+
+// "Start with the main window hidden" switched on in an existing settings file.
+inline void Set_start_hidden(const std::filesystem::path &setup)
+{
+    Install_callback_table();
+    int panel = LoadPanel(0, "menu.uir", Uir_panel_program);
+    ASSERT_GT(panel, 0);
+    ASSERT_EQ(RecallPanelState(panel, setup.c_str(), Setup_program), 0);
+    SetCtrlVal(panel, Program_hidden_display, 1);
+    ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_program), 0);
     DiscardPanel(panel);
 }
 

@@ -26,15 +26,11 @@ int Count_lines(const Temp_dir &home, const std::string &wanted)
     return count;
 }
 
-TEST(Advisory_sound, the_level_sound_of_a_home_with_a_warning_is_heard_once)
+using Advisory_sound = e2e::Program_test;
+
+TEST_F(Advisory_sound, the_level_sound_of_a_home_with_a_warning_is_heard_once)
 {
-    Sample_service service;
-    ASSERT_TRUE(service.running());
-    Temp_dir home;
-    std::string hosts = home.file("hosts.ini");
-    service.write_hosts_file(hosts);
-    fs::path data = home.path() / "home" / "data";
-    e2e::Write_settings_with_home(data / "setup.bin", "62701");
+    e2e::Write_settings_with_home(setup, "62701");
 
     e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
     const std::string red = "sound\t" + (Build_dir() / "sounds" / "alert_red.wav").string();

@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "platform/panelstate.h"
 #include "platform/userint.h"
+#include "home_settings.h"
 #include "program_run.h"
 #include "sample_service.h"
 #include "test_support.h"
@@ -34,22 +35,9 @@ const char Home_feed[] = "/auto/velidor/94107";
 // The shipped defaults plus a home location, and the main window hidden at start when asked.
 void Write_settings(const fs::path &setup, bool start_hidden = false)
 {
-    fs::create_directories(setup.parent_path());
-    fs::copy_file(Build_dir() / "data" / "setup.bin", setup, fs::copy_options::overwrite_existing);
-    Install_callback_table();
-    int panel = LoadPanel(0, "menu.uir", Uir_panel_settings);
-    ASSERT_GT(panel, 0);
-    SetCtrlVal(panel, Settings_zip_display, "94107");
-    ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_settings), 0);
-    DiscardPanel(panel);
-    if (start_hidden) {
-        panel = LoadPanel(0, "menu.uir", Uir_panel_program);
-        ASSERT_GT(panel, 0);
-        ASSERT_EQ(RecallPanelState(panel, setup.c_str(), Setup_program), 0);
-        SetCtrlVal(panel, Program_hidden_display, 1);
-        ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_program), 0);
-        DiscardPanel(panel);
-    }
+    ASSERT_NO_FATAL_FAILURE(e2e::Write_settings_with_home(setup, "94107"));
+    if (start_hidden)
+        e2e::Set_start_hidden(setup);
 }
 
 std::size_t Program_requests(Sample_service &service)

@@ -23,15 +23,11 @@ bool Requested(Sample_service &service, const std::string &path)
     return false;
 }
 
-TEST(First_update, the_home_feed_is_fetched_on_the_first_pass_and_quit_saves)
+using First_update = e2e::Program_test;
+
+TEST_F(First_update, the_home_feed_is_fetched_on_the_first_pass_and_quit_saves)
 {
-    Sample_service service;
-    ASSERT_TRUE(service.running());
-    Temp_dir home;
-    std::string hosts = home.file("hosts.ini");
-    service.write_hosts_file(hosts);
-    fs::path data = home.path() / "home" / "data";
-    e2e::Write_settings_with_home(data / "setup.bin", "94107");
+    e2e::Write_settings_with_home(setup, "94107");
     auto saved_before = fs::last_write_time(data / "setup.bin");
 
     e2e::Program_run program(Build_dir() / "skyrell", home, hosts);

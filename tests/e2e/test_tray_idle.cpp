@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "platform/panelstate.h"
 #include "platform/userint.h"
+#include "home_settings.h"
 #include "program_run.h"
 #include "sample_service.h"
 #include "test_support.h"
@@ -20,25 +21,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The shipped defaults, a home location and "start with the main window hidden".
-void Write_hidden_settings(const fs::path &setup)
-{
-    fs::create_directories(setup.parent_path());
-    fs::copy_file(Build_dir() / "data" / "setup.bin", setup);
-    Install_callback_table();
-    int settings = LoadPanel(0, "menu.uir", Uir_panel_settings);
-    ASSERT_GT(settings, 0);
-    SetCtrlVal(settings, Settings_zip_display, "94107");
-    ASSERT_EQ(SavePanelState(settings, setup.c_str(), Setup_settings), 0);
-    DiscardPanel(settings);
-    int program = LoadPanel(0, "menu.uir", Uir_panel_program);
-    ASSERT_GT(program, 0);
-    ASSERT_EQ(RecallPanelState(program, setup.c_str(), Setup_program), 0);
-    SetCtrlVal(program, Program_hidden_display, 1);
-    ASSERT_EQ(SavePanelState(program, setup.c_str(), Setup_program), 0);
-    DiscardPanel(program);
-}
 
 // Child processes of the web engine under pid.
 int Engine_children(pid_t pid)
@@ -67,7 +49,8 @@ using Tray_idle = e2e::Program_test;
 
 TEST_F(Tray_idle, hidden_in_the_tray_the_program_runs_without_the_web_engine)
 {
-    Write_hidden_settings(setup);
+    ASSERT_NO_FATAL_FAILURE(e2e::Write_settings_with_home(setup, "94107"));
+    e2e::Set_start_hidden(setup);
 
     e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
     ASSERT_TRUE(e2e::Wait_until([&] { return fs::exists(data / "metar.txt"); }, 60s));

@@ -36,15 +36,11 @@ int Count_colour(const fs::path &icon, QRgb colour)
     return count;
 }
 
-TEST(Tray_temperature, the_live_temperature_is_written_as_temp_ico_after_the_first_parse)
+using Tray_temperature = e2e::Program_test;
+
+TEST_F(Tray_temperature, the_live_temperature_is_written_as_temp_ico_after_the_first_parse)
 {
-    Sample_service service;
-    ASSERT_TRUE(service.running());
-    Temp_dir home;
-    std::string hosts = home.file("hosts.ini");
-    service.write_hosts_file(hosts);
-    fs::path data = home.path() / "home" / "data";
-    e2e::Write_settings_with_home(data / "setup.bin", "85048");   // Phoenix: 104 °F at its airport
+    e2e::Write_settings_with_home(setup, "85048");   // Phoenix: 104 °F at its airport
 
     e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
     fs::path icon = data / "temp.ico";

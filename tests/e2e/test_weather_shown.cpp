@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "display/csv_reader.h"
+#include "e2e/home_settings.h"
 #include "e2e/program_run.h"
 #include "platform/panelstate.h"
 #include "platform/userint.h"
@@ -27,15 +28,8 @@ using namespace std::chrono_literals;
 // The shipped defaults, a home ZIP code and the CSV file every minute into csv_folder.
 void Write_settings(const fs::path &setup, const std::string &csv_folder)
 {
-    fs::create_directories(setup.parent_path());
-    fs::copy_file(Build_dir() / "data" / "setup.bin", setup);
-    Install_callback_table();
-    int panel = LoadPanel(0, "menu.uir", Uir_panel_settings);
-    ASSERT_GT(panel, 0);
-    SetCtrlVal(panel, Settings_zip_display, "94107");
-    ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_settings), 0);
-    DiscardPanel(panel);
-    panel = LoadPanel(0, "menu.uir", Uir_panel_csv);
+    ASSERT_NO_FATAL_FAILURE(e2e::Write_settings_with_home(setup, "94107"));
+    int panel = LoadPanel(0, "menu.uir", Uir_panel_csv);
     ASSERT_GT(panel, 0);
     SetCtrlVal(panel, Csv_timer_display, 1);
     SetCtrlVal(panel, Csv_folder_display, csv_folder.c_str());

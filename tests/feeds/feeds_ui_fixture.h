@@ -12,7 +12,7 @@
 #include "platform/inet.h"
 #include "platform/threadpool.h"
 #include "platform/userint.h"
-#include "sample_service.h"
+#include "suite_service.h"
 #include "shared/shared_state.h"
 #include "ui/callback_table.h"
 #include "ui/menu_numbers.h"
@@ -27,20 +27,13 @@ inline bool Jobs_idle()
     return true;
 }
 
-class Feeds_ui_test : public Feed_test {
+class Feeds_ui_test : public Suite_service<Feed_test> {
 protected:
-    static void SetUpTestSuite() { service_ = new Sample_service; }
-    static void TearDownTestSuite()
-    {
-        delete service_;
-        service_ = nullptr;
-    }
 
     void SetUp() override
     {
         Feed_test::SetUp();
-        ASSERT_TRUE(service_->running());
-        service_->reset();
+        ASSERT_TRUE(Service_ready());
         // Update_all and the lookups start downloads only when a test switches this on
         Inet_Test_set_connected_state(0);
         std::snprintf(Feed_server, sizeof Feed_server, "%s", service_->base_url().c_str());
@@ -78,8 +71,4 @@ protected:
         return asked;
     }
     std::size_t Service_requests_made() { return Feed_requests().size(); }
-
-    static Sample_service *service_;
 };
-
-inline Sample_service *Feeds_ui_test::service_ = nullptr;
