@@ -74,7 +74,7 @@ static void Fill_alarm_data()
     }
 }
 
-// Names rule i in the message the first time it trips in this evaluation.
+// Names alarm i in the message the first time it trips in this evaluation.
 static void Name_rule(int i, bool named[], bool &any_named)
 {
     if (named[i])

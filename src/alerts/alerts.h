@@ -58,7 +58,7 @@ int Warning_panel(int panel, int control, int event, void *callbackData, int eve
 int Icon_click_opens_view(int panel, int control, int event, int view);
 
 // ======================================================================== threshold alarms
-constexpr int Max_alarms = 8;                   // rules 1..8; element 0 is no rule
+constexpr int Max_alarms = 8;                   // alarms 1..8; element 0 is unused
 constexpr int Alarm_scope_live = 0;             // Alarm_station: the live station only
 constexpr int Alarm_scope_all = 1;              // Alarm_station: any other value, every row
 constexpr int Sound_path_size = 260;
@@ -77,13 +77,13 @@ extern char Alarm_message[Alarm_message_size];  // "No Alarms", or "Alarms: " an
 extern int Last_alarm_flag;         // Alarm_flag at the end of the previous evaluation
 extern float AlarmData[Alarm_data_columns][201];  // [parameter][station row], per evaluation
 
-// The alarm panel's controls come as arrays from ui/menu_numbers.h, indexed by rule (1..8):
+// The alarm panel's controls come as arrays from ui/menu_numbers.h, indexed by alarm (1..8):
 // Alarm_station_display, Alarm_parameter_display, Alarm_min_display, Alarm_max_display,
 // Alarm_soundfile_display, Alarm_browse_display, Alarm_alarm_display (the LEDs); and by level
 // (1..4): Alarm_on_display, Alarm_wsoundfile_display, Alarm_test_display, Alarm_wbrowse_display.
 
 void Initialize_alarm_panel();      // fills the alarm panel's parameter lists
-void Get_alarm_settings();          // alarm panel -> rules, level sounds and Alarm_timer
+void Get_alarm_settings();          // alarm panel -> alarm settings, level sounds and Alarm_timer
 void Alarm_update();                // checks the alarms over the station table; sets Alarm_flag
 void Play_warning(int level);       // the sound of an advisory level, when it is on
 

@@ -100,8 +100,8 @@ int Browse_sound(int, int control, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    int rule = Index_of(Alarm_browse_display, Max_alarms, control);
-    if (rule != 0)
-        Choose_sound(Alarm_soundfile_display[rule], Alarm_soundfile[rule]);
+    int alarm_no = Index_of(Alarm_browse_display, Max_alarms, control);
+    if (alarm_no != 0)
+        Choose_sound(Alarm_soundfile_display[alarm_no], Alarm_soundfile[alarm_no]);
     return 0;
 }
