@@ -11,7 +11,6 @@
 #include "display/display.h"
 #include "feeds/feeds.h"
 #include "platform/uir.h"
-#include "ui/pending_callbacks.h"
 
 namespace {
 
