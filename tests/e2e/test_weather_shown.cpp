@@ -83,10 +83,15 @@ TEST(Weather_shown, title_and_csv_line_after_the_first_update)
     auto program = run.Start();
     ASSERT_TRUE(e2e::Wait_until([&] { return fs::exists(run.csv / "data.csv"); }, 60s));
     // the nearest station of the San Francisco feed, whatever the feed's order
-    ASSERT_TRUE(e2e::Wait_until(
-        [&] { return Window_names().find("\xC2\xB0 ") != std::string::npos; }, 20s));
-    std::string names = Window_names();
-    EXPECT_NE(names.find("\"63\xC2\xB0 56% SW@3\""), std::string::npos) << names;
+    // The brand's title may stand in between two summaries, so wait for the summary itself.
+    std::string names;
+    EXPECT_TRUE(e2e::Wait_until(
+        [&] {
+            names = Window_names();
+            return names.find("\"63\xC2\xB0 56% SW@3\"") != std::string::npos;
+        },
+        20s))
+        << names;
 
     std::string line = Read_file(run.csv / "data.csv");
     std::vector<std::string> fields = Csv_fields(line);
