@@ -115,9 +115,10 @@ def main():
             # The tree changes while the dialog goes; walking it then can fail.
             wait_for(lambda: window(app, "Units") is None, 10)
 
-        exit_item = app and wait_for(lambda: named(app, "Exit", pyatspi.ROLE_MENU_ITEM))
-        if exit_item:
-            act(exit_item, "Press", "Click", "Activate")
+        # Looked up and pressed again while the tree still changes under the walk.
+        if app:
+            wait_for(lambda: act(named(app, "Exit", pyatspi.ROLE_MENU_ITEM),
+                                 "Press", "Click", "Activate"), 10)
         print("exit=%s" % run.wait(timeout=30))
     finally:
         if run.poll() is None:
