@@ -142,8 +142,8 @@ bool Same_address(const QUrl &reported, const std::string &asked)
 }
 
 // A failed load is replaced by the pane's own page. The replacement is itself a load, so the
-// meters run once more and end at rest; Refresh then asks for the failed address again
-// instead of reloading the stand-in.
+// meters run once more and end at rest; Refresh then loads the failed address again, as the
+// stand-in is not that address.
 void On_load_failed(int handle, const char *encoded_url)
 {
     Browser_pane *pane = Find(handle);
@@ -320,12 +320,8 @@ int INET_IWebBrowser2Refresh(CAObjHandle handle, ERRORINFO *errorInfo)
     // A pane still waiting for the screen loads its address when it gets there anyway.
     if (!pane->view || pane->waiting)
         return BROWSER_no_error;
-    if (pane->showing_fallback) {
-        pane->showing_fallback = false;
-        State().engine->load(pane->view, pane->url.c_str());
-    } else {
-        State().engine->reload(pane->view);
-    }
+    pane->showing_fallback = false;
+    State().engine->refresh(pane->view, pane->url.c_str());
     return BROWSER_no_error;
 }
 

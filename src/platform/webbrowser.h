@@ -18,8 +18,9 @@
 //   - when the module cannot be opened the panes stay empty and report no progress;
 //   - a page that fails to load (no answer, or an answer of status 400 or more) is replaced by
 //     a plain "Not available" page of the pane's own, not the web engine's error page; its
-//     load reports progress like any other. Refresh after a failure asks for the failed
-//     address again;
+//     load reports progress like any other. Refresh asks for the address last given: it
+//     reloads the page when that is the page shown, and loads the address otherwise (after a
+//     failure, or while that address is still loading), so it never brings back an older page;
 //   - FullScreen and Resizable are stored and have no visible effect. Top and Left place the
 //     page inside the control, which clips it: negative values shift the page up and left
 //     (its first pixels are hidden) while its right and bottom edges stay at the control's;
@@ -76,7 +77,7 @@ int INET_IWebBrowser2SetLeft(CAObjHandle handle, ERRORINFO *errorInfo, int left)
 int INET_IWebBrowser2Navigate(CAObjHandle handle, ERRORINFO *errorInfo, const char *url,
                               CA_variant flags, CA_variant targetFrameName, CA_variant postData,
                               CA_variant headers);
-// Loads the current page again; nothing happens before the first Navigate.
+// Loads the address last given again; nothing happens before the first Navigate.
 int INET_IWebBrowser2Refresh(CAObjHandle handle, ERRORINFO *errorInfo);
 
 // Registers (enable != 0) or removes (enable == 0) the pane's progress handler; one per

@@ -11,7 +11,7 @@ class QWidget;
 
 namespace webpane {
 
-constexpr int Module_version = 2;
+constexpr int Module_version = 3;
 constexpr char Module_file[] = "libskyrell-webpane.so";
 constexpr char Module_entry[] = "Skyrell_webpane_module";
 
@@ -30,7 +30,10 @@ struct Module_api {
                             Failure_sink failure);
     void (*load)(QWidget *view, const char *encoded_url);
     void (*show_html)(QWidget *view, const char *html);   // a page of the program's own
-    void (*reload)(QWidget *view);
+    // The address once more: a reload when the page shown is that address, else a load of it.
+    // A reload would bring back the page shown, and drop a load of the address still under
+    // way or the program's own page standing in for a failed one.
+    void (*refresh)(QWidget *view, const char *encoded_url);
     const void *(*profile_of)(QWidget *view);   // identifies the profile (tests)
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <source_location>
 #include <thread>
 #include <vector>
 
@@ -66,8 +67,10 @@ void Reset_services()
 // Waits for the image request the action makes, on the service expected: it is the last
 // that service got (a load an earlier choice started may still come in before it), and no
 // other host is asked for it.
-void Expect_request(Sample_service *service, const std::string &target)
+void Expect_request(Sample_service *service, const std::string &target,
+                    std::source_location from = std::source_location::current())
 {
+    SCOPED_TRACE(testing::Message() << "asked for at line " << from.line());
     auto asked = [&](Sample_service *s) {
         std::vector<std::string> images = Images(s);
         return std::find(images.begin(), images.end(), target) != images.end();
@@ -75,9 +78,11 @@ void Expect_request(Sample_service *service, const std::string &target)
     ASSERT_TRUE(Wait_for([&] { return asked(service); })) << "no request for " << target
                                                           << "; requests: " << All_images();
     EXPECT_EQ(Images(service).back(), target);
-    for (Sample_service *other : Services())
-        if (other != service)
+    for (Sample_service *other : Services()) {
+        if (other != service) {
             EXPECT_FALSE(asked(other)) << "another host was asked for " << target;
+        }
+    }
 }
 
 // None of these images is asked for. (A load a previous test started may still come in, so

@@ -303,6 +303,33 @@ TEST_F(Webbrowser_test, refresh_reloads_the_page_and_needs_a_first_address)
     Expect_one_load(Events_of(pane));
 }
 
+// A refresh while a new address is still loading (the timer's reload of the map just after
+// the user chose another) goes on with that address; it does not bring back the page shown.
+TEST_F(Webbrowser_test, refresh_during_a_load_asks_for_the_new_address_not_the_page_shown)
+{
+    CAObjHandle pane = New_pane(true);
+    ASSERT_EQ(Navigate(pane, Page("map.html")), 0);
+    ASSERT_TRUE(Wait_for([&] { return Load_ended(pane); }));
+    service_->serve("/slow.html", "<html><body>slow</body></html>", 200, {}, "text/html");
+    service_->set_fault("/slow.html", "stall_headers", {}, 1000, 1);
+    int map_requests = Page_requests();
+    Received.clear();
+
+    ASSERT_EQ(Navigate(pane, Page("slow.html")), 0);
+    Wait_for([] { return false; }, 200);
+    EXPECT_EQ(INET_IWebBrowser2Refresh(pane, nullptr), 0);
+    ASSERT_TRUE(Wait_for([&] {
+        for (const Service_request &request : service_->requests())
+            if (request.path == "/slow.html")
+                return Load_ended(pane);
+        return false;
+    }));
+    Wait_for([] { return false; }, 300);
+    EXPECT_EQ(Page_requests(), map_requests) << "the page shown was loaded again";
+    EXPECT_FALSE(Browser_Showing_fallback(pane));
+    EXPECT_TRUE(Load_ended(pane));
+}
+
 TEST_F(Webbrowser_test, negative_top_and_left_shift_the_page_inside_the_control)
 {
     CAObjHandle pane = New_pane(true);

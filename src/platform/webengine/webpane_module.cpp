@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 #include <QUrl>
+#include <QWebEngineHistory>
+#include <QWebEngineHistoryItem>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -103,10 +105,17 @@ void Show_html(QWidget *view, const char *html)
         page->setHtml(QString::fromUtf8(html));
 }
 
-void Reload(QWidget *view)
+void Refresh(QWidget *view, const char *encoded_url)
 {
-    if (QWebEnginePage *page = Page_of(view))
+    QWebEnginePage *page = Page_of(view);
+    if (!page)
+        return;
+    // The history's current entry is the page shown; a load under way is not in it yet.
+    QUrl address = QUrl::fromEncoded(QByteArray(encoded_url));
+    if (page->history()->currentItem().url() == address)
         page->triggerAction(QWebEnginePage::Reload);
+    else
+        page->load(address);
 }
 
 const void *Profile_of(QWidget *view)
@@ -116,7 +125,7 @@ const void *Profile_of(QWidget *view)
 }
 
 const webpane::Module_api Api = {
-    webpane::Module_version, Create_view, Load, Show_html, Reload, Profile_of,
+    webpane::Module_version, Create_view, Load, Show_html, Refresh, Profile_of,
 };
 
 }  // namespace
