@@ -11,13 +11,17 @@
 #   - idle CPU in percent of one core;
 #   - wakeups per second: voluntary and involuntary context switches of every thread;
 #   - resident (RSS) and proportional (PSS) memory at the end, in MiB.
-# A tray host must run for "hidden" to mean hidden in the tray (under Xvfb, e.g. trayer).
+# IDLE_PLACE sets the home location (see below). A tray host must run for "hidden" to mean
+# hidden in the tray (under Xvfb, e.g. trayer).
 set -eu
 
 build=$(cd "${1:-build}" && pwd)
 modes=${2:-both}
 warmup=${IDLE_WARMUP:-15}
 seconds=${IDLE_SECONDS:-60}
+# The home location: a ZIP code, or station=NUMBER for an international station. San
+# Francisco's standing advisory makes the tray icon blink while hidden; London has none.
+place=${IDLE_PLACE:-94107}
 [ "$modes" = both ] && modes="hidden shown"
 
 for tool in skyrell sample-service idle-setup; do
@@ -118,7 +122,7 @@ memory_mib() {
 measure() {
     local mode=$1 home="$work/home-$1"
     mkdir -p "$home/data"
-    (cd "$build" && ./idle-setup "$home/data/setup.bin" 94107 "$mode") >/dev/null
+    (cd "$build" && ./idle-setup "$home/data/setup.bin" "$place" "$mode") >/dev/null
     SKYRELL_HOME="$home" SKYRELL_HOSTS="$work/hosts.ini" XDG_CONFIG_HOME="$work/config" \
         "$build/skyrell" >"$work/program-$mode.out" 2>&1 &
     program_pid=$!
@@ -151,7 +155,7 @@ measure() {
     program_pid=
 }
 
-echo "idle for ${seconds}s after ${warmup}s of warm-up"
+echo "idle for ${seconds}s after ${warmup}s of warm-up, home $place"
 for mode in $modes; do
     measure "$mode"
 done

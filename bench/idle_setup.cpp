@@ -1,9 +1,10 @@
 // idle-setup: writes a "setup.bin" for the idle measurement of bench/idle.sh.
 //
-//   idle-setup <output path> <ZIP code> shown|hidden
+//   idle-setup <output path> <ZIP code | station=NUMBER> shown|hidden
 //
-// The shipped defaults (data/setup.bin beside this tool) plus a home location, so the program
-// asks nothing at start-up, and the "start hidden" option set or cleared.
+// The shipped defaults (data/setup.bin beside this tool) plus a home location, a ZIP code or
+// an international station's number, so the program asks nothing at start-up, and the
+// "start hidden" option set or cleared.
 #include <cstdio>
 #include <cstring>
 
@@ -38,7 +39,8 @@ int Save_with_value(const char *output, int resource_panel, int control, int rec
 int main(int argc, char **argv)
 {
     if (argc != 4 || (strcmp(argv[3], "shown") != 0 && strcmp(argv[3], "hidden") != 0)) {
-        fprintf(stderr, "usage: idle-setup <output path> <ZIP code> shown|hidden\n");
+        fprintf(stderr, "usage: idle-setup <output path> <ZIP code | station=NUMBER> "
+                        "shown|hidden\n");
         return 2;
     }
     const char *output = argv[1];
@@ -52,8 +54,10 @@ int main(int argc, char **argv)
     }
     Install_callback_table();
     int hidden = strcmp(argv[3], "hidden") == 0;
-    int failed = Save_with_value(output, Uir_panel_settings, Settings_zip_display,
-                                 Setup_settings, argv[2], true) < 0;
+    const char *station = strncmp(argv[2], "station=", 8) == 0 ? argv[2] + 8 : nullptr;
+    int failed = Save_with_value(output, Uir_panel_settings,
+                                 station ? Settings_international_display : Settings_zip_display,
+                                 Setup_settings, station ? station : argv[2], true) < 0;
     failed |= Save_with_value(output, Uir_panel_program, Program_hidden_display, Setup_program,
                               &hidden, false) < 0;
     QuitUserInterface(0);

@@ -149,5 +149,5 @@ int IconFile_Save(IconFile *file)
         std::remove(part);
         SetTrayIconAttr(TrayIconHandle2, ATTR_TRAY_ICON_FILE, Branding_icon);
     }
-    return 1;
+    return written;
 }

@@ -5,6 +5,7 @@
 #include "trayicon/trayicon.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "alerts/alerts.h"
 #include "feeds/feeds.h"
@@ -103,14 +104,23 @@ void Sel_PasteFromCanvas(EditSelection *sel, Icon *icon, int canvasPanel, int ca
     Sel_CalcOutlineAppearance(sel);
 }
 
-// The temperature text in its band's colours on the tray-icon panel, sized to the text.
-static void Set_icon_panel(float temp, float temp_f)
+// What the icon shows for the live row: its text and the band of its colours. Before the live
+// row holds a station its zeros are no reading: "--" as for a missing one.
+static Tray_drawn_icon Live_icon_look()
 {
-    char text[32];
-    Tray_temp_text(temp, text, sizeof text);
-    SetCtrlVal(PanelIcon, Icon_temp_display, text);
+    const StationData *live = Live_row();
+    Tray_drawn_icon look{};
+    Tray_temp_text(live ? live->temp : Missing_value, look.text, sizeof look.text);
+    look.band = Tray_temp_band_of(live ? live->temp_f : Missing_value);
+    return look;
+}
 
-    const Tray_temp_band &band = Tray_temp_colors[Tray_temp_band_of(temp_f)];
+// The temperature text in its band's colours on the tray-icon panel, sized to the text.
+static void Set_icon_panel(const Tray_drawn_icon &look)
+{
+    SetCtrlVal(PanelIcon, Icon_temp_display, look.text);
+
+    const Tray_temp_band &band = Tray_temp_colors[look.band];
     SetCtrlAttribute(PanelIcon, Icon_temp_display, ATTR_TEXT_COLOR, band.text);
     SetCtrlAttribute(PanelIcon, Icon_mark_display, ATTR_TEXT_COLOR, band.text);
     SetPanelAttribute(PanelIcon, ATTR_BACKCOLOR, band.background);
@@ -129,9 +139,7 @@ static void Set_icon_panel(float temp, float temp_f)
 
 void Sel_PasteFromClipboard(EditSelection *sel, Icon *icon)
 {
-    // Before the live row holds a station its zeros are no reading: "--" as for a missing one.
-    const StationData *live = Live_row();
-    Set_icon_panel(live ? live->temp : Missing_value, live ? live->temp_f : Missing_value);
+    Set_icon_panel(Live_icon_look());
     Sel_ClearSelection(sel, icon);
 
     int canvas_panel = 0;
@@ -181,14 +189,33 @@ static void Show_alert_icon()
     SetTrayIconAttr(TrayIconHandle2, ATTR_TRAY_ICON_FILE, path);
 }
 
-static void Show_temperature_icon()
+// Puts temp.ico back in the tray when it already shows this look: the timer asks every three
+// seconds for a picture that changes a few times an hour, and drawing it means a capture, a
+// scaling and a file written. False when it must be drawn (the file gone included).
+static bool Show_drawn_icon_again(const Tray_drawn_icon &look)
+{
+    if (look.band != Tray_drawn.band || std::strcmp(look.text, Tray_drawn.text) != 0)
+        return false;
+    char path[sizeof Directory_data + 16];
+    std::snprintf(path, sizeof path, "%s/temp.ico", Directory_data);
+    return SetTrayIconAttr(TrayIconHandle2, ATTR_TRAY_ICON_FILE, path) >= 0;
+}
+
+static void Draw_temperature_icon(const Tray_drawn_icon &look)
 {
     IconFile *file = IconFile_New();
     IconFile_AddIcon(file);
     IconFile_SetActive(file);       // after the icon is added, so that it is selected
     Paste_callback();
-    IconFile_Save(file);
+    Tray_drawn = IconFile_Save(file) ? look : Tray_drawn_icon{};
     IconFile_Dispose(file);
+}
+
+static void Show_temperature_icon()
+{
+    Tray_drawn_icon look = Live_icon_look();
+    if (!Show_drawn_icon_again(look))
+        Draw_temperature_icon(look);
 
     // Until the first station the tooltip keeps the program's own "Click - ..." text.
     const StationData *live = Live_row();

@@ -105,6 +105,14 @@ int Sel_CalcOutlineAppearance(EditSelection *sel);  // cells marked
 
 extern int Tray_blink;                      // blink phase: 1 = the alert icon's turn; 0 at start
 
+// What temp.ico shows as last written: the text and its band. A tick that would draw the same
+// puts that file back in the tray instead of drawing and writing it again. Band 0: none yet.
+struct Tray_drawn_icon {
+    char text[16];
+    int band;
+};
+extern Tray_drawn_icon Tray_drawn;
+
 // Background and text colour by the temperature in °F: the first band that holds.
 constexpr int Tray_band_count = 12;
 enum Tray_band_rule { Band_at_or_below, Band_exactly, Band_below, Band_any };
@@ -133,12 +141,12 @@ int Clipboard_GetCanvas(int *canvasPanel, int *canvasControl);
 
 // Writes the file's first icon as Directory_data/temp.ico (through a temporary file renamed
 // into place) and shows it in the tray; when it cannot be written the tray shows the
-// program's own icon instead of an older temperature. Returns 1.
+// program's own icon instead of an older temperature. Returns 1 when written, else 0.
 int IconFile_Save(IconFile *file);
 void Icon_WriteDirEntry(Icon *icon, std::FILE *stream, int imageSize, int imageOffset);
 void Icon_WriteImage(Icon *icon, std::FILE *stream);
 int Icon_image_size(const Icon *icon);      // bytes of header, colour table, bitmap and mask
 
 // Everything above back to its start-up values: no icon file, nothing installed, an empty
-// selection, the blink phase 0, and the hidden canvas panel discarded.
+// selection, the blink phase 0, no icon drawn, and the hidden canvas panel discarded.
 void Reset_trayicon_state();

@@ -7,6 +7,7 @@ IconFile *gActiveIconFile;
 ColorSelector gColorSelector = {Icon_screen_color, nullptr};
 EditSelection gEditSelection;
 int Tray_blink;
+Tray_drawn_icon Tray_drawn;
 
 static int Clipboard_panel;             // hidden panel holding the canvas; 0 until made
 static int Clipboard_canvas;
@@ -40,6 +41,7 @@ void Reset_trayicon_state()
     gColorSelector = ColorSelector{Icon_screen_color, nullptr};
     gEditSelection = EditSelection{};
     Tray_blink = 0;
+    Tray_drawn = Tray_drawn_icon{};
     if (Clipboard_panel > 0)
         DiscardPanel(Clipboard_panel);
     Clipboard_panel = 0;

@@ -117,7 +117,7 @@ TEST_F(Icon_writer, a_failed_write_keeps_the_old_file_and_shows_the_programs_ico
     std::filesystem::create_directory(Temp_ico() + ".part");
     file = New_file();
     SelectedIcon()->cells[16][16].colorIndex = 12;
-    EXPECT_EQ(IconFile_Save(file), 1);
+    EXPECT_EQ(IconFile_Save(file), 0);
     IconFile_Dispose(file);
     EXPECT_EQ(Read_file(Temp_ico()), good);
     EXPECT_EQ(Tray_centre(), Brand_icon_colour);

@@ -5,6 +5,11 @@
 
 #include "platform/bitmaps.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+
 namespace {
 
 using Temperature_icon = Tray_icon_test;
@@ -147,6 +152,57 @@ TEST_F(Temperature_icon, blinking_alternates_with_the_advisory_or_alarm_icon)
     Update_tray();
     Update_tray();
     EXPECT_EQ(Tray_centre(), temperature);
+}
+
+// The file's inode: each drawing writes a new file and renames it into place.
+ino_t Inode(const std::string &path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST_F(Temperature_icon, the_same_look_is_not_drawn_again_a_new_one_or_a_lost_file_is)
+{
+    Set_live(72.0f, 72.0f);
+    Update_tray();
+    ino_t drawn = Inode(Temp_ico());
+    ASSERT_NE(drawn, 0u);
+    // Same digits in the same band: the file stands and stays in the tray.
+    Set_live(72.3f, 72.3f);
+    Update_tray();
+    EXPECT_EQ(Inode(Temp_ico()), drawn);
+
+    // New digits, or the same digits in another band (70.4 °F prints "70" as 70 °F does).
+    struct Case {
+        float temp_f;
+        const char *text;
+        int background;
+    } cases[] = {{73.0f, "73", 0xFFFF00}, {70.0f, "70", 0x00FF00}, {70.4f, "70", 0xFFFF00}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.temp_f);
+        Set_live(c.temp_f, c.temp_f);
+        Update_tray();
+        EXPECT_NE(Inode(Temp_ico()), drawn);
+        drawn = Inode(Temp_ico());
+        EXPECT_EQ(Icon_text(), c.text);
+        EXPECT_EQ(Decode_ico(Temp_ico()).at(0, 31), c.background);
+    }
+
+    // The file removed behind the program's back is drawn again.
+    std::remove(Temp_ico().c_str());
+    Update_tray();
+    EXPECT_NE(Inode(Temp_ico()), 0u);
+
+    // A drawing that cannot be written shows the program's icon, and so does the next tick:
+    // the older file left in place is not put back.
+    Set_live(40.0f, 40.0f);
+    std::filesystem::create_directory(Temp_ico() + ".part");
+    std::FILE *in_the_way = std::fopen((Temp_ico() + ".part/kept").c_str(), "w");
+    std::fclose(in_the_way);
+    Update_tray();
+    EXPECT_EQ(Tray_centre(), Brand_icon_colour);
+    Update_tray();
+    EXPECT_EQ(Tray_centre(), Brand_icon_colour);
 }
 
 TEST_F(Temperature_icon, the_paste_maps_pixels_to_the_nearest_colour_white_first)
