@@ -114,6 +114,12 @@ QApplication *Runtime_Application()
         state.dispatcher = QCoreApplication::eventDispatcher();
         return existing;
     }
+    // With the X shared-memory extension, every repaint first waits for the X server to be
+    // done with the previous image: a round trip that wakes the process twice more each time
+    // the tray icon changes, which is every tick while an advisory blinks. Sent through the
+    // socket instead, the small tray and panel images cost no more. A user's own setting wins.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     // Qt keeps references to argc and argv for the application's whole life.
     static int argc = 1;
     static char name[] = "skyrell";

@@ -19,7 +19,9 @@
 //   - completions from workers are queued here rather than posted as window messages; they
 //     run only inside ProcessSystemEvents and never inside a popup's own event loop;
 //   - a userint call from another thread runs on the UI thread while the caller waits (the
-//     original's calls were usable from any thread); at quit a waiting worker is released.
+//     original's calls were usable from any thread); at quit a waiting worker is released;
+//   - on X11 windows are drawn without the shared-memory extension unless the environment
+//     says otherwise (see Runtime_Application).
 #pragma once
 
 #include <functional>

@@ -298,8 +298,9 @@ void Walk_every_window()
         EXPECT_LE(*dialog.panel, 0) << dialog.picture << " closes with its close box";
     }
     // The tray icon's picture is drawn in pixels whatever the font.
-    if (Ui_panel *icon = Ui_Panel(PanelIcon))
+    if (Ui_panel *icon = Ui_Panel(PanelIcon)) {
         EXPECT_EQ(icon->scroll->size(), QSize(32, 32));
+    }
 
     // The list of candidate cities, with a long name in it.
     PanelList = LoadPanel(0, "menu.uir", Uir_panel_list);

@@ -19,8 +19,6 @@ namespace {
 int Handler_runs = 0;
 void Count_handler_run() { ++Handler_runs; }
 
-int No_work(void *) { return 0; }
-
 class Quit_request : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override
