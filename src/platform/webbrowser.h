@@ -23,7 +23,10 @@
 //     failure, or while that address is still loading), so it never brings back an older page;
 //   - FullScreen and Resizable are stored and have no visible effect. Top and Left place the
 //     page inside the control, which clips it: negative values shift the page up and left
-//     (its first pixels are hidden) while its right and bottom edges stay at the control's;
+//     (its first pixels are hidden) while its right and bottom edges stay at the control's.
+//     Pages get the original control's default margins (15 pixels above, 10 beside; a page's
+//     own styles win), and an image alone is shown at that corner on white without scroll
+//     bars, as the original showed it, so that the offsets take away what they were meant to;
 //   - Navigate takes a text address; blanks inside it are sent as %20 and blanks around it
 //     are dropped. The flags, target frame, post data and headers must be the default
 //     (CA_DefaultValueVariant()); anything else is refused;

@@ -11,7 +11,10 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QTcpServer>
+#include <QWidget>
 
 #include <chrono>
 #include <cstdlib>
@@ -352,6 +355,56 @@ TEST_F(Webbrowser_test, negative_top_and_left_shift_the_page_inside_the_control)
     ASSERT_EQ(Browser_Page_rect(pane, &left, &top, &width, &height), 0);
     EXPECT_EQ(width, 215);
     ASSERT_TRUE(Wait_for([&] { return Load_ended(pane); }));
+}
+
+// The colour of the control's pixel at (x, y), page included, as the user sees it.
+QRgb Pixel_at(int panel, int control, int x, int y)
+{
+    return Userint_Ctrl_widget(panel, control)->grab().toImage().pixel(x, y) & 0xFFFFFF;
+}
+
+// The offsets the program gives its panes take away the margins of the browser control the
+// pages were made for: 15 above and 10 beside, and an image alone at that corner on white.
+// A page with margins of its own keeps them.
+TEST_F(Webbrowser_test, pages_have_the_original_margins_that_the_offsets_take_away)
+{
+    const std::string square = "<div style='width:40px;height:40px;background:#f00'></div>";
+    service_->serve("/plain.html", "<html><body>" + square + "</body></html>", 200, {},
+                    "text/html");
+    service_->serve("/own.html", "<html><body style='margin:0'>" + square + "</body></html>",
+                    200, {}, "text/html");
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    service_->serve("/square.png", png.toStdString(), 200, {}, "image/png");
+
+    struct Case {
+        const char *page;
+        int top, left;
+        QPoint inside, outside;     // a pixel of the square and one just past it
+    } cases[] = {
+        {"plain.html", -15, -10, {39, 39}, {41, 41}},    // the square at the corner
+        {"own.html", -15, -10, {5, 5}, {31, 26}},         // cut by the offsets, as intended
+        {"square.png", -25, -15, {34, 29}, {36, 31}},     // the image's first rows cut
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        CAObjHandle pane = New_pane(true);
+        INET_IWebBrowser2SetTop(pane, nullptr, c.top);
+        INET_IWebBrowser2SetLeft(pane, nullptr, c.left);
+        ASSERT_EQ(Navigate(pane, Page(c.page)), 0);
+        ASSERT_TRUE(Wait_for([&] { return Load_ended(pane); }));
+        auto [panel, control] = controls_[pane];
+        QRgb corner = 0;
+        // The page is drawn a moment after its load ends.
+        Wait_for([&] { return (corner = Pixel_at(panel, control, 0, 0)) == 0xFF0000; }, 3000);
+        EXPECT_EQ(corner, 0xFF0000u);
+        EXPECT_EQ(Pixel_at(panel, control, c.inside.x(), c.inside.y()), 0xFF0000u);
+        EXPECT_EQ(Pixel_at(panel, control, c.outside.x(), c.outside.y()), 0xFFFFFFu);
+    }
 }
 
 TEST_F(Webbrowser_test, calls_fail_on_unknown_controls_discarded_panes_and_odd_arguments)

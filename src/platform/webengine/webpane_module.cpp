@@ -1,7 +1,6 @@
 // The web-engine module: page views on Qt WebEngine for webbrowser, opened on first use.
 // See webpane_module.h.
 //
-//
 // The module is opened into a running application: webbrowser has made the OpenGL context the
 // engine shares with just before, which Qt would otherwise have made at start-up.
 #include "platform/webpane_module.h"
@@ -13,6 +12,8 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <QtGlobal>
 
@@ -43,6 +44,41 @@ void Add_engine_switches()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
+// The pages the panes show were made for the original browser control, whose pages had
+// margins of 15 pixels above and 10 beside, and which showed an image alone at that corner
+// on white (cut by the pane, no scroll bars). The panes' negative Top and Left offsets take exactly those margins away.
+// Chromium's margins are 8 pixels and it centres an image alone on a dark ground, so the
+// offsets would cut into the page. This sheet restores the original's defaults: first in the
+// page's head, so the page's own styles still win, except for an image alone, whose inline
+// placement Chromium sets itself.
+const char *const Original_margins_script = R"(
+(function () {
+    var css = 'body { margin: 15px 10px; }';
+    if (document.contentType.indexOf('image/') === 0)
+        css = 'html, body { margin: 0 !important; background: #fff !important;' +
+              ' overflow: hidden !important; }' +
+              'body { padding: 15px 0 0 10px !important; height: auto !important; }' +
+              'img { display: block !important; margin: 0 !important; width: auto !important;' +
+              ' height: auto !important; max-width: none !important;' +
+              ' max-height: none !important; background: none !important; }';
+    var sheet = document.createElement('style');
+    sheet.textContent = css;
+    var head = document.head || document.documentElement;
+    head.insertBefore(sheet, head.firstChild);
+})();
+)";
+
+void Add_original_margins(QWebEngineProfile *profile)
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("original-margins"));
+    script.setSourceCode(QString::fromUtf8(Original_margins_script));
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    profile->scripts()->insert(script);
+}
+
 QWebEngineProfile *Shared_profile()
 {
     Module_state &state = State();
@@ -50,6 +86,7 @@ QWebEngineProfile *Shared_profile()
         Add_engine_switches();
         // No storage name: an in-memory profile, nothing written to the user's folders.
         state.profile = new QWebEngineProfile();
+        Add_original_margins(state.profile);
     }
     return state.profile;
 }
