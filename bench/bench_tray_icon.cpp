@@ -1,7 +1,8 @@
-// Cost of one temperature update of the tray icon: the digits set on the hidden tray-icon
-// panel, the panel drawn and scaled onto the canvas, every pixel matched to the 16 colours,
-// temp.ico written through its temporary file and loaded by the tray. The program pays it
-// on every timer tick (every three seconds). Needs a display (xvfb-run).
+// Cost of one temperature update of the tray icon, on every timer tick (every three seconds).
+// When the temperature has changed: the digits set on the hidden tray-icon panel, the panel
+// drawn and scaled onto the canvas, every pixel matched to the 16 colours, temp.ico written
+// through its temporary file and loaded by the tray. When it has not: the written file put
+// back in the tray. Needs a display (xvfb-run).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,8 +20,10 @@
 
 namespace {
 
+// state.range(0): 1 when each tick brings a new temperature, 0 when the same one.
 void Bench_tray_temperature_update(benchmark::State &state)
 {
+    const bool changing = state.range(0) == 1;
     std::filesystem::path data = Use_bench_data_folder("skyrell-bench-tray");
     GetProjectDir(Directory_name);
     Install_callback_table();
@@ -30,12 +33,15 @@ void Bench_tray_temperature_update(benchmark::State &state)
     std::snprintf(MesoData[1].id, sizeof MesoData[1].id, "%s", "KPHX");
     MesoData[1].temp = MesoData[1].temp_f = 72.6f;
     Tray_flag = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (changing)
+            MesoData[1].temp = MesoData[1].temp_f = MesoData[1].temp == 72.6f ? 73.6f : 72.6f;
         Update_tray();
+    }
     RemoveSysTrayIcon(TrayIconHandle2);
     std::filesystem::remove_all(data);
 }
-BENCHMARK(Bench_tray_temperature_update)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Bench_tray_temperature_update)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
