@@ -148,8 +148,9 @@ void Refresh(QWidget *view, const char *encoded_url)
     if (!page)
         return;
     // The history's current entry is the page shown; a load under way is not in it yet.
+    const auto form = QUrl::NormalizePathSegments | QUrl::StripTrailingSlash;
     QUrl address = QUrl::fromEncoded(QByteArray(encoded_url));
-    if (page->history()->currentItem().url() == address)
+    if (page->history()->currentItem().url().adjusted(form) == address.adjusted(form))
         page->triggerAction(QWebEnginePage::Reload);
     else
         page->load(address);
