@@ -45,12 +45,12 @@ void Add_engine_switches()
 }
 
 // The pages the panes show were made for the original browser control, whose pages had
-// margins of 15 pixels above and 10 beside, and which showed an image alone at that corner
-// on white (cut by the pane, no scroll bars). The panes' negative Top and Left offsets take exactly those margins away.
-// Chromium's margins are 8 pixels and it centres an image alone on a dark ground, so the
-// offsets would cut into the page. This sheet restores the original's defaults: first in the
-// page's head, so the page's own styles still win, except for an image alone, whose inline
-// placement Chromium sets itself.
+// margins of 15 pixels above and 10 beside, and which showed an image alone at that corner on
+// white, cut by the pane without scroll bars. The panes' negative Top and Left offsets take
+// exactly those margins away. Chromium's margins are 8 pixels and it centres an image alone
+// on a dark ground, so the offsets would cut into the page. This sheet restores the
+// original's defaults. It comes first in the page's head, so the page's own styles still
+// win; an image alone gets rules that override, as Chromium places it with inline styles.
 const char *const Original_margins_script = R"(
 (function () {
     var css = 'body { margin: 15px 10px; }';
