@@ -128,7 +128,18 @@ private:
     pid_t pid_ = -1;
 };
 
-class Faults : public e2e::Program_test {};
+class Faults : public e2e::Program_test {
+protected:
+    // A run of its own in a table of cases: its hosts file in run_home, the service's faults
+    // and request log cleared. Returns the hosts file.
+    std::string Fresh_run(const Temp_dir &run_home)
+    {
+        std::string run_hosts = run_home.file("hosts.ini");
+        service.write_hosts_file(run_hosts);
+        service.reset();
+        return run_hosts;
+    }
+};
 
 // A quit request (the session ending) while a popup is open closes it as if cancelled and
 // quits as the Exit command does, within 2 s, saving the settings; the callback that opened
@@ -147,9 +158,7 @@ TEST_F(Faults, a_quit_request_with_a_popup_open_quits_within_two_seconds_and_sav
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Temp_dir run_home;
-        std::string run_hosts = run_home.file("hosts.ini");
-        service.write_hosts_file(run_hosts);
-        service.reset();
+        std::string run_hosts = Fresh_run(run_home);
         service.set_fault(Home_feed, "status500");
         fs::path run_setup = run_home.path() / "home" / "data" / "setup.bin";
         if (c.home_set)
@@ -200,9 +209,7 @@ TEST_F(Faults, a_bad_answer_never_replaces_the_last_good_feed)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Temp_dir run_home;
-        std::string run_hosts = run_home.file("hosts.ini");
-        service.write_hosts_file(run_hosts);
-        service.reset();
+        std::string run_hosts = Fresh_run(run_home);
         if (c.fault)
             service.set_fault(Home_feed, c.fault);
         else
