@@ -13,32 +13,29 @@
 constexpr int First_alarm_parameter = Param_wind_speed;
 constexpr int Last_alarm_parameter = Param_heat_index;
 
-// A sound-file control read into its setting; an empty one gets the default, shown back.
-static void Read_sound_control(int control, char *path, void (*fallback)(int, char *, int),
-                               int which)
+// A sound-file control read into its setting; an empty one gets the default chirp, shown
+// back in the control.
+static void Read_sound_control(int control, char *path)
 {
     GetCtrlValSize(PanelAlarm, control, path, Sound_path_size);
     if (path[0] == '\0') {
-        fallback(which, path, Sound_path_size);
+        Default_sound_path(path, Sound_path_size);
         SetCtrlVal(PanelAlarm, control, path);
     }
 }
-
-static void Chirp_path(int, char *path, int size) { Default_sound_path(path, size); }
 
 void Get_alarm_settings()
 {
     for (int i = 1; i <= Max_alarms; i++) {
         GetCtrlVal(PanelAlarm, Alarm_parameter_display[i], &Alarm_parameter[i]);
         GetCtrlVal(PanelAlarm, Alarm_station_display[i], &Alarm_station[i]);
-        Read_sound_control(Alarm_soundfile_display[i], Alarm_soundfile[i], Chirp_path, i);
+        Read_sound_control(Alarm_soundfile_display[i], Alarm_soundfile[i]);
         GetCtrlVal(PanelAlarm, Alarm_min_display[i], &Alarm_min_value[i]);
         GetCtrlVal(PanelAlarm, Alarm_max_display[i], &Alarm_max_value[i]);
     }
     for (int j = 1; j <= Max_warning_level; j++) {
         GetCtrlVal(PanelAlarm, Alarm_on_display[j], &Alarm_on[j]);
-        Read_sound_control(Alarm_wsoundfile_display[j], Alarm_wsoundfile[j],
-                           Default_level_sound_path, j);
+        Read_sound_control(Alarm_wsoundfile_display[j], Alarm_wsoundfile[j]);
     }
     GetCtrlVal(PanelAlarm, Alarm_timer_display, &Alarm_timer);
 }
@@ -153,4 +150,16 @@ int Alarm_timer_callback(int, int, int event, void *, int, int)
 int Alarm_panel(int panel, int control, int event, void *, int, int)
 {
     return Icon_click_opens_view(panel, control, event, View_alarm);
+}
+
+// A balloon just loaded shows the messages of the last evaluation and the last advisory
+// parse at once, not the resource's defaults until the next ones fall due.
+void Show_balloon_messages()
+{
+    if (PanelBalloon == 0)
+        return;
+    if (Alarm_message[0] != '\0')
+        SetCtrlVal(PanelBalloon, Balloon_alarm_display, Alarm_message);
+    if (Warning_description[0] != '\0')
+        SetCtrlVal(PanelBalloon, Balloon_warning_display, Warning_description);
 }

@@ -12,20 +12,9 @@
 #include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
-// Each level sounds different, so a user can tell a tornado warning from a fog advisory by ear.
-static const char *const Level_sound[Max_warning_level + 1] = {
-    "chirp.wav", "alert_green.wav", "alert_yellow.wav", "alert_amber.wav", "alert_red.wav"};
-
 void Default_sound_path(char *path, int size)
 {
     std::snprintf(path, size, "%s/sounds/chirp.wav", Directory_name);
-}
-
-void Default_level_sound_path(int level, char *path, int size)
-{
-    if (level < Level_green || level > Max_warning_level)
-        level = Level_none;
-    std::snprintf(path, size, "%s/sounds/%s", Directory_name, Level_sound[level]);
 }
 
 // The ".wav" test is made on a lower-cased copy: "ALARM.WAV" is a sound too, and the path

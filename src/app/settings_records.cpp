@@ -72,8 +72,10 @@ void Recall_program_panel()
 
 void Recall_balloon_panel()
 {
-    if (Load_and_recall(PanelBalloon, Uir_panel_balloon, Setup_balloon))
+    if (Load_and_recall(PanelBalloon, Uir_panel_balloon, Setup_balloon)) {
         Get_balloon_settings();
+        Show_balloon_messages();
+    }
 }
 
 void Recall_icon_panel()

@@ -50,15 +50,23 @@ int RlogoChange(CAObjHandle handle, void *callbackData, int progress, int progre
 int BrandiconChange(CAObjHandle handle, void *callbackData, int progress, int progressMax);
 
 // A map, radar or region code goes into an address only when it is letters, digits, '_' or
-// '-' and not empty. A refused code is reported on stderr once per kind until it changes;
-// true when the code may be used.
-bool Image_code_usable(const char *kind, const char *code);
+// '-'; an empty code is requested as it is (the service answers what it has for it). A
+// refused code is reported on stderr once per kind until it changes; true when the code may
+// be used.
+enum Image_code_kind {
+    Code_map,
+    Code_country,
+    Code_region,
+    Code_radar_site,
+    Code_radar_region,
+    Image_code_kinds                // how many kinds there are
+};
+bool Image_code_usable(Image_code_kind kind, const char *code);
 struct Refused_code {
-    char kind[16];                  // "map", "region", "radar site" ...
     char code[64];                  // the code refused last
     bool reported;                  // it was reported and has not been usable since
 };
-extern Refused_code Refused_codes[4];   // one per kind of code
+extern Refused_code Refused_codes[Image_code_kinds];   // one per kind of code
 
 // ---- maps view (maps_view.cpp)
 struct Map_type_entry {

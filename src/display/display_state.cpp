@@ -26,7 +26,7 @@ CAObjHandle BannerHandle;
 CAObjHandle LogoHandle;
 CAObjHandle RlogoHandle;
 CAObjHandle BrandiconHandle;
-Refused_code Refused_codes[4];
+Refused_code Refused_codes[Image_code_kinds];
 
 // ---- maps view
 char Maptype[12];

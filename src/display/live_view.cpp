@@ -174,6 +174,9 @@ void Update_live_display()
     StationData &live = MesoData[Live_station_no];
     Calc_sun_moon(Month, Day, Yyyy);
     SetCtrlVal(PanelLive, Live_station_display, Live_station_no);
+    // The id follows the live row whatever changed it: the selector, a favourite's
+    // hand-over or a re-find.
+    SetCtrlVal(PanelLive, Live_station_id_display, live.id);
     Show_location();
     SetCtrlAttribute(PanelLive, Live_url_frame_display, ATTR_VISIBLE, live.url_text[0] != '\0');
     SetCtrlVal(PanelLive, Live_url_display, live.url_text);

@@ -66,11 +66,11 @@ bool Map_has_no_animation()
 
 bool Map_codes_usable()
 {
-    if (!Image_code_usable("map", Maptype))
+    if (!Image_code_usable(Code_map, Maptype))
         return false;
     if (!Is(Country, "us"))
-        return Image_code_usable("country", Country);
-    return Image_code_usable("region", Region);
+        return Image_code_usable(Code_country, Country);
+    return Image_code_usable(Code_region, Region);
 }
 
 }  // namespace
@@ -91,11 +91,10 @@ void Update_map(int reload)
     GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &VisibleState);
     if (!VisibleState)
         return;
-    if (!Map_codes_usable()) {
-        // The previous image stays; the browser was hidden only to wait for a new one.
-        Set_map_browser_visible(1);
+    // A refused code loads nothing and leaves the browser as it is: hidden after a choice,
+    // so that no image of another view stands in for this one.
+    if (!Map_codes_usable())
         return;
-    }
     bool us = Is(Country, "us");
     const char *place = us ? Region : Country;
     const char *form = Animate_maps ? "/data/640x480/2x%s_%s_anim.gif" : "/data/640x480/2x%s_%s.gif";

@@ -52,13 +52,13 @@ bool Radar_address(char *address, int size)
 {
     switch (Radar) {
     case Station_radar:
-        if (!Image_code_usable("radar site", Nexrad))
+        if (!Image_code_usable(Code_radar_site, Nexrad))
             return false;
         return Inet_Build_url_into(address, size, Radar_server,
                                    Animate_radar ? Station_radar_animated : Station_radar_still,
                                    {Nexrad, Degrees(Lat), Degrees(Lon), City, State}) >= 0;
     case Regional_radar:
-        if (!Image_code_usable("radar region", Radregion))
+        if (!Image_code_usable(Code_radar_region, Radregion))
             return false;
         return Inet_Build_url_into(address, size, Icon_server,
                                    Animate_radar ? "/data/640x480/2xradar%s_anim.gif"
@@ -91,11 +91,10 @@ void Update_nexrad(int reload)
         return;
     Get_radar();
     char address[Radar_address_size];
-    if (!Radar_address(address, sizeof address)) {
-        // The previous image stays; the browser was hidden only to wait for a new one.
-        Set_map_browser_visible(1);
+    // A refused code loads nothing and leaves the browser as it is: hidden after a choice,
+    // so that no image of another view or radar kind stands in for this one.
+    if (!Radar_address(address, sizeof address))
         return;
-    }
     Update_web_image(reload, address);
 }
 

@@ -175,18 +175,9 @@ int BrandiconChange(CAObjHandle, void *, int progress, int progressMax)
 
 namespace {
 
-Refused_code *Refused_entry(const char *kind)
-{
-    for (Refused_code &entry : Refused_codes)
-        if (std::strcmp(entry.kind, kind) == 0)
-            return &entry;
-    for (Refused_code &entry : Refused_codes)
-        if (entry.kind[0] == '\0') {
-            std::snprintf(entry.kind, sizeof entry.kind, "%s", kind);
-            return &entry;
-        }
-    return nullptr;
-}
+// The names the reports give the kinds, in the order of Image_code_kind.
+const char *const Image_code_kind_names[Image_code_kinds] = {"map", "country", "region",
+                                                              "radar site", "radar region"};
 
 bool Code_character(char c)
 {
@@ -196,27 +187,24 @@ bool Code_character(char c)
 
 }  // namespace
 
-bool Image_code_usable(const char *kind, const char *code)
+bool Image_code_usable(Image_code_kind kind, const char *code)
 {
-    bool usable = code && code[0] != '\0';
+    bool usable = code != nullptr;
     for (const char *c = code; usable && *c; c++)
         usable = Code_character(*c);
-    Refused_code *entry = Refused_entry(kind);
+    Refused_code &entry = Refused_codes[kind];
     if (usable) {
-        if (entry)
-            entry->reported = false;
+        entry.reported = false;
         return true;
     }
     // Reported when it first appears, not on every reload that meets it again.
     char shown[64];
     std::snprintf(shown, sizeof shown, "%s", code ? code : "");
-    if (entry && entry->reported && std::strcmp(entry->code, shown) == 0)
+    if (entry.reported && std::strcmp(entry.code, shown) == 0)
         return false;
-    std::fprintf(stderr, "skyrell: %s code \"%s\" is not usable; no image requested\n", kind,
-                 shown);
-    if (entry) {
-        std::snprintf(entry->code, sizeof entry->code, "%s", shown);
-        entry->reported = true;
-    }
+    std::fprintf(stderr, "skyrell: %s code \"%s\" is not usable; no image requested\n",
+                 Image_code_kind_names[kind], shown);
+    std::snprintf(entry.code, sizeof entry.code, "%s", shown);
+    entry.reported = true;
     return false;
 }

@@ -5,7 +5,22 @@
 
 namespace {
 
-class Advisory_parse : public Alerts_test {};
+class Advisory_parse : public Alerts_test {
+protected:
+    // Each level its own copy of the chirp, so the log tells which level sounded.
+    std::string Level_sound(int level)
+    {
+        std::filesystem::path path =
+            std::filesystem::path(Directory_data) / ("level" + std::to_string(level) + ".wav");
+        if (!std::filesystem::exists(path))
+            std::filesystem::copy_file(Sound_path("chirp.wav"), path);
+        return path.string();
+    }
+    void Use_level_sound(int level)
+    {
+        std::snprintf(Alarm_wsoundfile[level], Sound_path_size, "%s", Level_sound(level).c_str());
+    }
+};
 
 TEST_F(Advisory_parse, whole_service_pages_give_description_level_and_text)
 {
@@ -151,18 +166,18 @@ TEST_F(Advisory_parse, level_sound_plays_at_the_first_parse_and_when_the_interva
 {
     for (int level = Level_green; level <= Level_red; level++) {
         Alarm_on[level] = 1;
-        Default_level_sound_path(level, Alarm_wsoundfile[level], Sound_path_size);
+        Use_level_sound(level);
     }
     struct Step {
         int timer, minute;
         const char *page;
         std::vector<std::string> heard;
     } steps[] = {
-        {0, 7, "WarningType:TOR\n", {Sound_path("alert_red.wav")}},   // the first parse
+        {0, 7, "WarningType:TOR\n", {Level_sound(Level_red)}},     // the first parse
         {0, 0, "WarningType:TOR\n", {}},                              // once a run with 0
         {15, 16, "WarningType:FOG\n", {}},
-        {15, 30, "WarningType:FOG\n", {Sound_path("alert_yellow.wav")}},
-        {15, 30, "WarningType:SPE\n", {Sound_path("alert_green.wav")}},  // again that minute
+        {15, 30, "WarningType:FOG\n", {Level_sound(Level_yellow)}},
+        {15, 30, "WarningType:SPE\n", {Level_sound(Level_green)}},   // again that minute
         {15, 45, "WarningType:PUB\n", {}},                            // level 0 has no sound
         {15, 45, "no type\n", {}},                                    // "No Advisories"
     };
@@ -180,9 +195,9 @@ TEST_F(Advisory_parse, level_sound_plays_at_the_first_parse_and_when_the_interva
 TEST_F(Advisory_parse, first_parse_at_level_zero_uses_up_the_first_sound_and_off_levels_stay_quiet)
 {
     Alarm_on[Level_red] = 1;
-    Default_level_sound_path(Level_red, Alarm_wsoundfile[Level_red], Sound_path_size);
+    Use_level_sound(Level_red);
     Alarm_on[Level_amber] = 0;
-    Default_level_sound_path(Level_amber, Alarm_wsoundfile[Level_amber], Sound_path_size);
+    Use_level_sound(Level_amber);
     Minute = 3;
     Parse_page("WarningType:OTH\n");
     EXPECT_EQ(Warning_sound_started, 1);
@@ -193,7 +208,7 @@ TEST_F(Advisory_parse, first_parse_at_level_zero_uses_up_the_first_sound_and_off
     Parse_page("WarningType:TOW\n");
     EXPECT_TRUE(Logged("sound").empty()) << "amber is switched off";
     Parse_page("WarningType:TOR\n");
-    EXPECT_EQ(Logged("sound"), std::vector<std::string>{Sound_path("alert_red.wav")});
+    EXPECT_EQ(Logged("sound"), std::vector<std::string>{Level_sound(Level_red)});
 }
 
 TEST_F(Advisory_parse, status_icons_and_tray_menu_open_the_advisory_and_alarm_views)

@@ -191,8 +191,10 @@ TEST_F(Alarms, settings_fill_in_default_sounds_and_the_lists_keep_their_choice)
     EXPECT_EQ(Alarm_timer, 15);
     EXPECT_EQ(Alarm_soundfile[7], Sound_path("chirp.wav"));
     EXPECT_EQ(Testseam_Ctrl_text(PanelAlarm, Alarm_soundfile_display[7]), Sound_path("chirp.wav"));
-    EXPECT_EQ(Alarm_wsoundfile[1], Sound_path("alert_green.wav"));
-    EXPECT_EQ(Alarm_wsoundfile[4], Sound_path("alert_red.wav"));
+    // An empty level sound gets the same default chirp, shown back in its control.
+    EXPECT_EQ(Alarm_wsoundfile[1], Sound_path("chirp.wav"));
+    EXPECT_EQ(Alarm_wsoundfile[4], Sound_path("chirp.wav"));
+    EXPECT_EQ(Testseam_Ctrl_text(PanelAlarm, Alarm_wsoundfile_display[4]), Sound_path("chirp.wav"));
     EXPECT_STREQ(Alarm_wsoundfile[3], "/sounds/my amber.wav");
     EXPECT_EQ(Alarm_on[2], 1) << "level sounds are on by default";
 

@@ -1,6 +1,7 @@
 // The program options dialog, the autostart switch and the desktop balloon.
 #include <filesystem>
 
+#include "alerts/alerts.h"
 #include "app_fixture.h"
 #include "platform/registry.h"
 
@@ -137,6 +138,19 @@ TEST_F(Program_options, the_balloon_switch_shows_and_discards_the_balloon_and_re
     EXPECT_EQ(Panel_int(PanelBalloon, ATTR_TOP), 300);
     EXPECT_EQ(Panel_int(PanelBalloon, ATTR_LEFT), 400);
     EXPECT_EQ(Panel_int(PanelBalloon, ATTR_FLOATING), -50);
+}
+
+// A balloon switched on shows the alarm and advisory messages already known, not "No Alarms"
+// until the next evaluation falls due.
+TEST_F(Program_options, a_balloon_loaded_shows_the_current_alarm_and_advisory_at_once)
+{
+    std::snprintf(Alarm_message, sizeof Alarm_message, "Alarms: Temperature");
+    std::snprintf(Warning_description, sizeof Warning_description, "Tornado Warning");
+    Recall_program_panel();
+    User_sets(Program_balloon_display, 1);
+    ASSERT_GT(PanelBalloon, 0);
+    EXPECT_EQ(Testseam_Ctrl_text(PanelBalloon, Balloon_alarm_display), "Alarms: Temperature");
+    EXPECT_EQ(Testseam_Ctrl_text(PanelBalloon, Balloon_warning_display), "Tornado Warning");
 }
 
 TEST_F(Program_options, a_balloon_never_saved_opens_where_the_resource_places_it)

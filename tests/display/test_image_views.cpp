@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <source_location>
 #include <thread>
 #include <vector>
@@ -292,6 +293,11 @@ const Radar_case Radar_cases[] = {
      "&noclutter=1&lat=37.500000&lon=-122.250000&label=San%20Francisco%20%26%20Bay,+CA"},
     {1, 0, "MUX", "sf", "San_Francisco", &Icon_service, "/data/640x480/2xradarsf.gif"},
     {1, 1, "MUX", "sf", "San_Francisco", &Icon_service, "/data/640x480/2xradarsf_anim.gif"},
+    // An empty code is requested with nothing in its place.
+    {0, 0, "", "sf", "San_Francisco", &Radar_service,
+     "/cgi-bin/radar/nids?station=&brand=zr&num=1&delay=15&type=N0R&frame=0&scale="
+     "&noclutter=1&lat=37.500000&lon=-122.250000&label=San_Francisco,+CA"},
+    {1, 0, "MUX", "", "San_Francisco", &Icon_service, "/data/640x480/2xradar.gif"},
     // The national radar ignores the location.
     {2, 0, "", "", "", &Map_service, "/data/640x480/2xus_rd.gif"},
     {2, 1, "", "", "", &Map_service, "/data/640x480/2xus_rd_anim.gif"},
@@ -321,8 +327,17 @@ TEST_F(Image_views, a_radar_code_outside_the_feed_alphabet_is_not_requested_and_
         const char *nexrad;
         const char *region;
     };
-    const Bad bad[] = {{0, "", "sf"}, {0, "MU X", "sf"}, {0, "../x", "sf"}, {1, "MUX", ""},
-                       {1, "MUX", "s?f"}};
+    // Each of the five kinds of code keeps its own report: a refusal of one does not make
+    // another's be reported again.
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 2; round++)
+        for (int kind = 0; kind < Image_code_kinds; kind++)
+            EXPECT_FALSE(Image_code_usable(static_cast<Image_code_kind>(kind), "a b"));
+    std::string kinds = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), '\n'), Image_code_kinds) << kinds;
+    std::memset(Refused_codes, 0, sizeof Refused_codes);
+
+    const Bad bad[] = {{0, "MU X", "sf"}, {0, "../x", "sf"}, {1, "MUX", "s?f"}};
     for (const Bad &b : bad) {
         SCOPED_TRACE(std::string(b.nexrad) + " / " + b.region);
         SetCtrlVal(PanelRadar, Radar_nexrad_display, b.nexrad);
@@ -335,9 +350,44 @@ TEST_F(Image_views, a_radar_code_outside_the_feed_alphabet_is_not_requested_and_
         std::string reported = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
         Expect_no_request({"/cgi-bin/radar/nids", "2xradar"}, 300);
-        // The previous image stays on show.
-        EXPECT_TRUE(Map_browser_visible());
+        // The browser stays hidden: no image of an earlier choice stands in for this one.
+        EXPECT_FALSE(Map_browser_visible());
     }
+}
+
+// A location without a radar site (the feed has no NEXRAD line): after the maps view, the
+// radar view asks for the station radar with an empty station, and the pane shows that
+// address, not the map of the view before.
+TEST_F(Image_views, a_feed_without_a_radar_site_requests_the_station_radar_with_an_empty_site)
+{
+    snprintf(Metar_str, sizeof Metar_str, "%s",
+             Feed_service->url("/auto/velidor/global/stations/03772.html?METAR=1&PWS=1&5DayFct=1")
+                 .c_str());
+    Update_metar();
+    ASSERT_TRUE(Wait_for([] { return Update_metar_flag == 0; }));
+    ASSERT_STREQ(Nexrad, "");
+    SetCtrlVal(PanelMaps, Maps_type_display, "rh");
+    Recall_maps_panel();
+    Menu = View_maps;
+    Menu_last = -1;
+    Menu_callback();
+    Expect_request(Map_service, "/data/640x480/2xus_rh.gif");
+    ASSERT_TRUE(Wait_for([] { return Map_browser_visible(); }));
+    Wait_for_pane_at_rest();
+
+    Reset_services();
+    SetCtrlVal(PanelRadar, Radar_type_display, 0);
+    SetCtrlVal(PanelRadar, Radar_animate_display, 0);
+    Menu = View_radar;
+    Menu_callback();
+    const std::string station_radar =
+        "/cgi-bin/radar/nids?station=&brand=zr&num=1&delay=15&type=N0R&frame=0&scale="
+        "&noclutter=1&lat=51.480000&lon=-0.450000&label=London,+";
+    Expect_request(Radar_service, station_radar);
+    EXPECT_EQ(Browser_Current_url(WebmapHandle), Radar_service->url(station_radar));
+    ASSERT_TRUE(Wait_for([] { return Map_browser_visible(); }));
+    EXPECT_EQ(Browser_Current_url(WebmapHandle), Radar_service->url(station_radar));
+    Wait_for_pane_at_rest();
 }
 
 TEST_F(Image_views, each_severe_map_comes_from_its_host)

@@ -183,6 +183,8 @@ TEST_F(Live_view_test, chosen_station_is_followed_when_the_row_count_changes)
     EXPECT_EQ(Live_station_no, 3);
     EXPECT_STREQ(Station_id, "KCCC");
     EXPECT_EQ(Text(PanelLive, Live_temp_display), "52.0 \xC2\xB0""F");
+    // the id beside the values is the chosen station's, not the one shown before
+    EXPECT_EQ(Text(PanelLive, Live_station_id_display), "KCCC");
 
     // a nearer station arrives: KCCC moves to row 4 and the view follows it
     std::string five = Station_block("KNEW", 40.0, -100.0, 60, 60) + four;

@@ -33,7 +33,7 @@ TEST_F(Advisory_sound, the_level_sound_of_a_home_with_a_warning_is_heard_once)
     e2e::Write_settings_with_home(setup, "62701");
 
     e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
-    const std::string red = "sound\t" + (Build_dir() / "sounds" / "alert_red.wav").string();
+    const std::string red = "sound\t" + (Build_dir() / "sounds" / "chirp.wav").string();
     ASSERT_TRUE(e2e::Wait_until([&] { return Count_lines(home, red) > 0; }, 60s))
         << (fs::exists(home.file("test.log")) ? Read_file(home.file("test.log")) : "no log");
     EXPECT_NE(Read_file(data / "warning.txt").find("WarningType:TOR"), std::string::npos);

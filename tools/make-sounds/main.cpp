@@ -2,15 +2,10 @@
 //
 //   make-sounds FOLDER
 //
-// chirp.wav          a short double chirp: the default sound of an alarm
-// alert_green.wav    one soft chime: an advisory of the lowest level
-// alert_yellow.wav   three rising chimes
-// alert_amber.wav    a two-tone ding-dong, three times
-// alert_red.wav      a rising and falling siren, three times: the most urgent level
+// chirp.wav          a short double chirp: the default sound of an alarm and of an advisory
+//                    level
 //
-// Each level sounds different and more urgent than the one below, so the level can be told
-// by ear. The sounds are made from sine waves and envelopes only; nothing is taken from
-// elsewhere.
+// The sound is made from sine waves and envelopes only; nothing is taken from elsewhere.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -52,42 +47,6 @@ Samples Chirp()
     Samples s;
     Add_tone(s, 0.00, 0.12, 2000, 4200, 0.6, 8);
     Add_tone(s, 0.17, 0.12, 2000, 4200, 0.6, 8);
-    return s;
-}
-
-Samples Green()
-{
-    Samples s;
-    Add_tone(s, 0.0, 0.9, 1046.5, 1046.5, 0.5, 4);     // C6
-    return s;
-}
-
-Samples Yellow()
-{
-    Samples s;
-    const double notes[] = {784.0, 987.8, 1174.7};      // G5 B5 D6
-    for (int i = 0; i < 3; i++)
-        Add_tone(s, 0.22 * i, 0.6, notes[i], notes[i], 0.45, 5);
-    return s;
-}
-
-Samples Amber()
-{
-    Samples s;
-    for (int i = 0; i < 3; i++) {
-        Add_tone(s, 0.5 * i, 0.3, 880.0, 880.0, 0.55, 3);          // A5
-        Add_tone(s, 0.5 * i + 0.22, 0.3, 698.5, 698.5, 0.55, 3);   // F5
-    }
-    return s;
-}
-
-Samples Red()
-{
-    Samples s;
-    for (int i = 0; i < 3; i++) {
-        Add_tone(s, 0.6 * i, 0.3, 600, 1400, 0.6, 0);
-        Add_tone(s, 0.6 * i + 0.3, 0.3, 1400, 600, 0.6, 0);
-    }
     return s;
 }
 
@@ -134,9 +93,7 @@ int main(int argc, char **argv)
     struct Sound {
         const char *name;
         Samples (*make)();
-    } sounds[] = {{"chirp.wav", Chirp},           {"alert_green.wav", Green},
-                  {"alert_yellow.wav", Yellow},   {"alert_amber.wav", Amber},
-                  {"alert_red.wav", Red}};
+    } sounds[] = {{"chirp.wav", Chirp}};
     for (const Sound &sound : sounds) {
         std::string path = folder + "/" + sound.name;
         if (!Write_wav(path, sound.make())) {
