@@ -155,17 +155,19 @@ void On_load_failed(int handle, const char *encoded_url)
     State().engine->show_html(pane->view, Not_available_page);
 }
 
-// The pane's panel is on screen. The control itself may be hidden meanwhile: the map pane
-// hides its browser while a new image loads and shows it again when the load has ended.
+// The pane's window is on screen and not minimised. The pane's own panel may be hidden: a
+// view not chosen, or the brand icon's pane, which is never shown; its page then loads off
+// screen, so that its progress counts and the panel can be pictured. The control itself may
+// be hidden too: the map pane hides its browser while a new image loads.
 bool On_screen(const Browser_pane &pane)
 {
-    QWidget *holder = pane.frame->parentWidget();
-    return holder ? holder->isVisible() : pane.frame->isVisible();
+    QWidget *window = pane.frame->window();
+    return window->isVisible() && !window->isMinimized();
 }
 
-// Loads the address a pane waits with once the pane has been on screen: a pane never shown
-// (the brand icon's, a view the user never opens) never starts the engine. A pane that has
-// its view loads at once, shown or not, as it always did.
+// Loads the address a pane waits with once the pane's window is on screen: a program that
+// lives in the tray, or starts minimised, does not start the engine until its window is
+// shown or restored. A pane that has its view loads at once, shown or not, as it always did.
 void Load_when_shown(CAObjHandle handle, Browser_pane &pane)
 {
     if (!pane.waiting || !pane.frame || (!pane.view && !On_screen(pane)))
@@ -183,7 +185,7 @@ void Load_when_shown(CAObjHandle handle, Browser_pane &pane)
 }
 
 // Keeps the page placed when userint resizes the control, and loads a waiting address when
-// the control's panel comes on screen.
+// the control's panel or window comes on screen, or the window is restored.
 class Frame_watcher : public QObject {
 public:
     Frame_watcher(CAObjHandle handle, QWidget *frame) : QObject(frame), handle_(handle)
@@ -191,6 +193,8 @@ public:
         frame->installEventFilter(this);
         if (QWidget *holder = frame->parentWidget())
             holder->installEventFilter(this);
+        if (QWidget *window = frame->window(); window != frame && window != frame->parentWidget())
+            window->installEventFilter(this);
     }
 
 protected:
@@ -199,7 +203,8 @@ protected:
         if (event->type() == QEvent::Resize && watched == parent()) {
             if (Browser_pane *pane = Find(handle_))
                 Place_view(*pane);
-        } else if (event->type() == QEvent::Show) {
+        } else if (event->type() == QEvent::Show ||
+                   event->type() == QEvent::WindowStateChange) {
             // Not from inside the show itself: the window is still being put on screen.
             QMetaObject::invokeMethod(
                 this,

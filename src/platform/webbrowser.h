@@ -7,12 +7,13 @@
 //
 // Differences from the original platform:
 //   - backed by Qt WebEngine, which lives in a module of its own (libskyrell-webpane.so,
-//     beside the executable) opened when a pane is first shown with an address to load: a
-//     program that stays hidden in the tray never loads the engine. Every pane shares one
-//     in-memory web profile and one renderer process;
-//   - a Navigate on a pane whose panel has never been on screen is kept: the pane loads the
-//     address it was last given when its panel is shown (whether the control itself is
-//     visible does not matter; a Refresh meanwhile changes nothing), and until then it
+//     beside the executable) opened when a pane's window is first on screen with an address
+//     to load: a program that stays hidden in the tray never loads the engine. Every pane
+//     shares one in-memory web profile and one renderer process;
+//   - a Navigate on a pane that has no page yet is kept while the pane's window is hidden or
+//     minimised: the pane loads the address it was last given when the window is shown or
+//     restored, whether its own panel is shown or not (a pane on a panel that is never
+//     shown loads off screen; a Refresh meanwhile changes nothing), and until then it
 //     reports no progress. Once a pane has its page, Navigate and Refresh load at once, shown
 //     or not. Handles, properties and progress handlers work the same before and after;
 //   - when the module cannot be opened the panes stay empty and report no progress;

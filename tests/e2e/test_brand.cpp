@@ -56,4 +56,21 @@ TEST_F(Brand, fetched_once_a_run_applied_and_kept_for_the_next_run)
     EXPECT_EQ(program.wait_for_end(30s), 0);
 }
 
+// The brand-icon pane is never on screen; once the main window has been shown its page is
+// loaded all the same, off screen.
+TEST_F(Brand, the_brand_icon_page_is_loaded_once_the_window_is_shown)
+{
+    e2e::Write_settings_with_home(setup, "94107");
+    e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
+    auto asked = [&] {
+        for (const Service_request &request : service.requests())
+            if (request.path == "/Skyrell/linkicon.html")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(e2e::Wait_until(asked, 90s));
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait_for_end(30s), 0);
+}
+
 }  // namespace

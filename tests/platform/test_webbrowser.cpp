@@ -273,6 +273,43 @@ TEST_F(Webbrowser_test, a_pane_with_its_page_loads_while_hidden)
     Expect_one_load(Events_of(pane));
 }
 
+// A pane on a panel that is never shown (the brand icon's) loads off screen once its window
+// is shown; while the window is minimised a pane without a page keeps its address until the
+// window is restored.
+TEST_F(Webbrowser_test, a_pane_on_a_hidden_panel_loads_once_its_window_is_shown_or_restored)
+{
+    int window = NewPanel(0, "window", 50, 50, 300, 400);
+    ASSERT_GT(window, 0);
+    auto pane_on_child_panel = [&] {
+        int child = NewPanel(window, "child", 0, 0, 240, 340);
+        EXPECT_GT(child, 0);
+        panels_.push_back(child);
+        int control = NewCtrl(child, CTRL_WEB_BROWSER, "", 10, 10);
+        CAObjHandle handle = 0;
+        EXPECT_EQ(GetObjHandleFromActiveXCtrl(child, control, &handle), 0);
+        INET_DWebBrwsrEvnts2RegOnProgressChange(handle, Record_progress, nullptr, 1, nullptr);
+        return handle;
+    };
+    CAObjHandle first = pane_on_child_panel();
+    ASSERT_EQ(Navigate(first, Page("map.html")), 0);
+    Wait_for([] { return false; }, 500);
+    EXPECT_TRUE(Events_of(first).empty()) << "the window is not on screen yet";
+
+    DisplayPanel(window);
+    ASSERT_TRUE(Wait_for([&] { return Load_ended(first); }));
+    Expect_one_load(Events_of(first));
+
+    SetPanelAttribute(window, ATTR_WINDOW_ZOOM, 1);
+    CAObjHandle second = pane_on_child_panel();
+    ASSERT_EQ(Navigate(second, Page("map.html")), 0);
+    Wait_for([] { return false; }, 500);
+    EXPECT_TRUE(Events_of(second).empty()) << "the window is minimised";
+    SetPanelAttribute(window, ATTR_WINDOW_ZOOM, 0);
+    ASSERT_TRUE(Wait_for([&] { return Load_ended(second); }));
+    Expect_one_load(Events_of(second));
+    panels_.push_back(window);
+}
+
 TEST_F(Webbrowser_test, refused_address_still_ends_its_progress)
 {
     CAObjHandle pane = New_pane(true);
