@@ -5,6 +5,7 @@
 #include "feeds/feeds.h"
 #include "platform/userint.h"
 #include "shared/shared_state.h"
+#include "ui/menu_numbers.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ struct Colour_target {
     int *panel;             // handle global of the panel
     const int *colour;      // field of BrandData
     int attribute;
-    int controls[40];       // ends at the first 0
+    int controls[40];       // ends at the first 0 (no control has number 0)
 };
 
 BrandSettings &B = BrandData;
@@ -25,41 +26,96 @@ int *const Background_panels[] = {&PanelMenu, &PanelStatus, &PanelAlarm, &PanelR
 // Which control shows which colour: dials, gauges, the thermometer, the drop-down lists,
 // frames, titles, the credits line and every text and label of the views.
 const Colour_target Targets[] = {
-    {&PanelAlarm, &B.bground_color, ATTR_TEXT_BGCOLOR, {82, 89, 102}},
-    {&PanelLive, &B.dial_color, ATTR_NEEDLE_COLOR, {57, 56}},
-    {&PanelLive, &B.dial_background, ATTR_SCALE_BACKCOLOR, {6}},
-    {&PanelLive, &B.dial_background, ATTR_FILL_COLOR, {59, 94}},
-    {&PanelLive, &B.dial_needle_color, ATTR_SCALE_COLOR, {59, 94}},
-    {&PanelLive, &B.thermometer_color, ATTR_DIGITAL_COLOR, {6}},
-    {&PanelLive, &B.dropdown_color, ATTR_TEXT_BGCOLOR, {2, 5}},
-    {&PanelLive, &B.dropdown_text_color, ATTR_TEXT_COLOR, {2, 5}},
-    {&PanelLive, &B.fground_color, ATTR_FRAME_COLOR, {4, 89}},
-    {&PanelLive, &B.fground_color, ATTR_FILL_COLOR, {7}},
-    {&PanelMaps, &B.fground_color, ATTR_FILL_COLOR, {5}},
-    {&PanelWarning, &B.fground_color, ATTR_FILL_COLOR, {3}},
-    {&PanelAlert, &B.fground_color, ATTR_FILL_COLOR, {4}},
-    {&PanelRadar, &B.fground_color, ATTR_FILL_COLOR, {5}},
-    {&PanelAlarm, &B.fground_color, ATTR_FILL_COLOR, {66, 107, 76}},
-    {&PanelLive, &B.credits_text_color, ATTR_TEXT_COLOR, {99}},
-    {&PanelLive, &B.title_color, ATTR_TEXT_COLOR, {80, 58, 77, 79}},
+    {&PanelAlarm, &B.bground_color, ATTR_TEXT_BGCOLOR,
+     {Alarm_rules_title_display, Alarm_levels_title_display, Alarm_timer_title_display}},
+    {&PanelLive, &B.dial_color, ATTR_NEEDLE_COLOR,
+     {Live_wind_dial_frame_display, Live_humidity_gauge_frame_display}},
+    {&PanelLive, &B.dial_background, ATTR_SCALE_BACKCOLOR, {Live_thermometer_display}},
+    {&PanelLive, &B.dial_background, ATTR_FILL_COLOR,
+     {Live_wind_dial_display, Live_humidity_gauge_display}},
+    {&PanelLive, &B.dial_needle_color, ATTR_SCALE_COLOR,
+     {Live_wind_dial_display, Live_humidity_gauge_display}},
+    {&PanelLive, &B.thermometer_color, ATTR_DIGITAL_COLOR, {Live_thermometer_display}},
+    {&PanelLive, &B.dropdown_color, ATTR_TEXT_BGCOLOR, {Live_station_display, Live_fav_list_display}},
+    {&PanelLive, &B.dropdown_text_color, ATTR_TEXT_COLOR,
+     {Live_station_display, Live_fav_list_display}},
+    {&PanelLive, &B.fground_color, ATTR_FRAME_COLOR,
+     {Live_links_frame_display, Live_forecast_frame_display}},
+    {&PanelLive, &B.fground_color, ATTR_FILL_COLOR, {Live_almanac_frame_display}},
+    {&PanelMaps, &B.fground_color, ATTR_FILL_COLOR, {Maps_band_display}},
+    {&PanelWarning, &B.fground_color, ATTR_FILL_COLOR, {Warning_band_display}},
+    {&PanelAlert, &B.fground_color, ATTR_FILL_COLOR, {Alert_band_display}},
+    {&PanelRadar, &B.fground_color, ATTR_FILL_COLOR, {Radar_band_display}},
+    {&PanelAlarm, &B.fground_color, ATTR_FILL_COLOR,
+     {Alarm_rules_frame_display, Alarm_levels_frame_display, Alarm_timer_frame_display}},
+    {&PanelLive, &B.credits_text_color, ATTR_TEXT_COLOR, {Live_credits_display}},
+    {&PanelLive, &B.title_color, ATTR_TEXT_COLOR,
+     {Live_conditions_title_display, Live_almanac_title_display, Live_forecast_title_display,
+      Live_favorites_title_display}},
     {&PanelLive, &B.text_color, ATTR_TEXT_COLOR,
-     {90, 85, 84, 60, 62, 61, 67, 59, 54, 95, 14, 9, 6, 55, 94, 18, 19, 17,
-      16, 15, 48, 47, 44, 41, 43, 42, 86, 46, 45, 40, 39, 22, 21, 20, 87, 81}},
+     {Live_location_display, Live_updated_display, Live_url_display, Live_temp_caption_display,
+      Live_wind_caption_display, Live_wdir_caption_display, Live_humidity_caption_display,
+      Live_wind_dial_display, Live_wind_display, Live_barom_caption_display, Live_wdir_display,
+      Live_gust_display, Live_thermometer_display, Live_temp_display,
+      Live_humidity_gauge_display, Live_humidity_display, Live_dewpoint_display,
+      Live_chill_display, Live_barom_display, Live_rain_display, Live_average_high_display,
+      Live_average_low_display, Live_record_high_display, Live_record_low_display,
+      Live_record_high_year_display, Live_record_low_year_display,
+      Live_dewpoint_caption_display, Live_month_precip_display, Live_year_precip_display,
+      Live_sunrise_display, Live_sunset_display, Live_moonrise_display, Live_moonset_display,
+      Live_moon_illum_display, Live_cconds_display, Live_cicon_frame_display}},
     {&PanelLive, &B.text_color, ATTR_LABEL_COLOR,
-     {9, 18, 19, 17, 16, 15, 48, 47, 44, 41, 43, 42, 46, 45, 40, 39, 22, 21, 20, 12, 11, 13,
-      10, 96}},
-    {&PanelStatus, &B.text_color, ATTR_TEXT_COLOR, {4, 3, 5}},
-    {&PanelMaps, &B.text_color, ATTR_LABEL_COLOR, {2, 3, 4, 6, 7}},
-    {&PanelMaps, &B.text_color, ATTR_TEXT_COLOR, {6}},
-    {&PanelWarning, &B.text_color, ATTR_LABEL_COLOR, {2}},
-    {&PanelAlert, &B.text_color, ATTR_LABEL_COLOR, {3, 2}},
-    {&PanelRadar, &B.text_color, ATTR_LABEL_COLOR, {2, 3, 4, 8}},
-    {&PanelRadar, &B.text_color, ATTR_TEXT_COLOR, {3}},
+     {Live_gust_display, Live_humidity_display, Live_dewpoint_display, Live_chill_display,
+      Live_barom_display, Live_rain_display, Live_average_high_display,
+      Live_average_low_display, Live_record_high_display, Live_record_low_display,
+      Live_record_high_year_display, Live_record_low_year_display, Live_month_precip_display,
+      Live_year_precip_display, Live_sunrise_display, Live_sunset_display,
+      Live_moonrise_display, Live_moonset_display, Live_moon_illum_display,
+      Live_forecast_button, Live_history_button, Live_sky_button, Live_station_page_button,
+      Live_find_button}},
+    {&PanelStatus, &B.text_color, ATTR_TEXT_COLOR,
+     {Status_warning_display, Status_alarm_display, Status_upgrade_display}},
+    {&PanelMaps, &B.text_color, ATTR_LABEL_COLOR,
+     {Maps_type_display, Maps_country_display, Maps_region_display, Maps_animate_display,
+      Maps_link_button}},
+    {&PanelMaps, &B.text_color, ATTR_TEXT_COLOR, {Maps_animate_display}},
+    {&PanelWarning, &B.text_color, ATTR_LABEL_COLOR, {Warning_severe_link_button}},
+    {&PanelAlert, &B.text_color, ATTR_LABEL_COLOR, {Alert_link_button, Alert_map_display}},
+    {&PanelRadar, &B.text_color, ATTR_LABEL_COLOR,
+     {Radar_type_display, Radar_animate_display, Radar_help_button, Radar_link_button}},
+    {&PanelRadar, &B.text_color, ATTR_TEXT_COLOR, {Radar_animate_display}},
     {&PanelAlarm, &B.text_color, ATTR_TEXT_COLOR,
-     {82, 89, 102, 77, 78, 79, 80, 81, 83, 90, 91, 97, 96, 95, 94, 93, 92, 88, 84, 87, 86, 98,
-      99, 100, 101}},
-    {&PanelAlarm, &B.text_color, ATTR_LABEL_COLOR, {75}},
+     {Alarm_rules_title_display, Alarm_levels_title_display, Alarm_timer_title_display,
+      Alarm_alarm_heading_display, Alarm_station_heading_display,
+      Alarm_parameter_heading_display, Alarm_min_heading_display, Alarm_max_heading_display,
+      Alarm_soundfile_heading_display, Alarm_number_display[1], Alarm_number_display[2],
+      Alarm_number_display[3], Alarm_number_display[4], Alarm_number_display[5],
+      Alarm_number_display[6], Alarm_number_display[7], Alarm_number_display[8],
+      Alarm_on_heading_display, Alarm_covers_heading_display, Alarm_wsoundfile_heading_display,
+      Alarm_test_heading_display, Alarm_covers_display[1], Alarm_covers_display[2],
+      Alarm_covers_display[3], Alarm_covers_display[4]}},
+    {&PanelAlarm, &B.text_color, ATTR_LABEL_COLOR, {Alarm_timer_display}},
 };
+
+// A caption that repeats a value's label beside it shows in the colour of that label.
+struct Caption_of {
+    int caption;
+    int value;
+};
+const Caption_of Live_captions[] = {
+    {Live_rain_caption_display, Live_rain_display},
+    {Live_gust_caption_display, Live_gust_display},
+    {Live_chill_caption_display, Live_chill_display},
+};
+
+void Colour_captions()
+{
+    for (const Caption_of &pair : Live_captions) {
+        int colour = 0;
+        if (GetCtrlAttribute(PanelLive, pair.value, ATTR_LABEL_COLOR, &colour) == 0)
+            SetCtrlAttribute(PanelLive, pair.caption, ATTR_TEXT_COLOR, colour);
+    }
+}
 
 }  // namespace
 
@@ -80,6 +136,7 @@ void Update_colors()
     }
     for (int i = 1; i <= Max_favorites; i++)
         SetCtrlAttribute(PanelLive, Live_fav_display[i], ATTR_TEXT_COLOR, B.text_color);
+    Colour_captions();
 }
 
 void Brand_colors_menu(int, int, void *, int)

@@ -10,6 +10,7 @@
 #include "platform/userint.h"
 #include "platform/utility.h"
 #include "shared/shared_state.h"
+#include "ui/menu_numbers.h"
 
 namespace {
 
@@ -20,8 +21,10 @@ struct Icon_button {
 
 // The buttons that carry the brand icon, in the order they are given it.
 const Icon_button Icon_buttons[] = {
-    {&PanelLive, 13},  {&PanelLive, 12}, {&PanelLive, 11}, {&PanelRadar, 4},
-    {&PanelRadar, 8},  {&PanelWarning, 2}, {&PanelMaps, 7}, {&PanelAlert, 3},
+    {&PanelLive, Live_sky_button},          {&PanelLive, Live_forecast_button},
+    {&PanelLive, Live_history_button},      {&PanelRadar, Radar_help_button},
+    {&PanelRadar, Radar_link_button},       {&PanelWarning, Warning_severe_link_button},
+    {&PanelMaps, Maps_link_button},         {&PanelAlert, Alert_link_button},
 };
 
 // Hand a bitmap to the buttons and the file, then free it.

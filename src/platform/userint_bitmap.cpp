@@ -4,6 +4,7 @@
 #include "platform/runtime.h"
 #include "platform/userint.h"
 #include "platform/userint_internal.h"
+#include "platform/userint_model.h"
 #include "platform/widgets.h"
 
 #include <QAbstractButton>
@@ -298,7 +299,8 @@ int DisplayImageFile(int panel, int control, const char *path)
 int SetCtrlBitmap(int panel, int control, int imageId, int bitmap)
 {
     return On_ui([&] {
-        QWidget *widget = panel > 0 && control > 0 ? Userint_Ctrl_widget(panel, control) : nullptr;
+        Ui_control *record = Ui_Ctrl_reported(panel, control);
+        QWidget *widget = record ? record->widget.data() : nullptr;
         const QImage *image = Find_image(bitmap);
         if (!widget || !image)
             return UIE_invalid_handle;

@@ -234,8 +234,10 @@ QWidget *Make_widget(int kind, const QString &label, int panel, int number, QWid
     case CTRL_METER: return new Meter_widget(Meter_widget::Level, parent);
     case CTRL_WEB_BROWSER: return new QWidget(parent);
     case CTRL_DECORATION: {
+        // Under the controls it frames, whichever comes first in the resource.
         auto *frame = new QFrame(parent);
         frame->setFrameShape(QFrame::Box);
+        frame->lower();
         return frame;
     }
     case CTRL_CANVAS: return new Canvas_widget(parent);
@@ -326,6 +328,18 @@ int Set_geometry(Ui_control &control, int attribute, int value)
     return UIE_no_error;
 }
 
+// A decoration is a box: the fill colour paints its inside, the frame colour (and the needle
+// colour, which the brand gives the dials' frames) its edge.
+void Set_decoration_color(QWidget *widget, int attribute, int value)
+{
+    if (attribute == ATTR_FILL_COLOR) {
+        Set_palette_color(widget, {QPalette::Window}, value);
+        widget->setAutoFillBackground(value != VAL_TRANSPARENT);
+    } else {
+        Set_palette_color(widget, {QPalette::WindowText}, value);
+    }
+}
+
 int Set_color_attribute(Ui_control &control, int attribute, int value)
 {
     QWidget *widget = control.widget;
@@ -336,19 +350,25 @@ int Set_color_attribute(Ui_control &control, int attribute, int value)
             meter->Set_color(attribute, value);
         else if (control.kind == CTRL_LED && attribute == ATTR_FILL_COLOR)
             static_cast<Led_widget *>(widget)->Set_on_color(value);
+        else if (control.kind == CTRL_DECORATION)
+            Set_decoration_color(widget, attribute, value);
         else
             return UIE_invalid_attribute;
         break;
     case ATTR_LABEL_COLOR:
+        // A button or check box shows its label on itself: the label colour is its text's.
         if (control.caption)
             Set_palette_color(control.caption, {QPalette::WindowText}, value);
+        else if (qobject_cast<QAbstractButton *>(widget))
+            Set_palette_color(widget, {QPalette::ButtonText, QPalette::WindowText}, value);
         break;
     case ATTR_TEXT_COLOR:
         Set_palette_color(widget, {QPalette::Text, QPalette::WindowText, QPalette::ButtonText},
                           value);
         break;
     case ATTR_TEXT_BGCOLOR:
-        Set_palette_color(widget, {QPalette::Base, QPalette::Window}, value);
+        // A ring's face is drawn in the button colour; its open list in the base colour.
+        Set_palette_color(widget, {QPalette::Base, QPalette::Window, QPalette::Button}, value);
         widget->setAutoFillBackground(value != VAL_TRANSPARENT);
         break;
     default:
@@ -540,7 +560,7 @@ template <typename Call>
 int With_ctrl(int panel, int control, Call &&call)
 {
     return Ui_call([&] {
-        Ui_control *record = Ui_Ctrl(panel, control);
+        Ui_control *record = Ui_Ctrl_reported(panel, control);
         return record ? call(*record) : UIE_invalid_handle;
     });
 }

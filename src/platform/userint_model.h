@@ -131,6 +131,7 @@ struct Userint_state {
 Userint_state &Ui();
 Ui_panel *Ui_Panel(int handle);
 Ui_control *Ui_Ctrl(int panel, int control);
+Ui_control *Ui_Ctrl_reported(int panel, int control);   // a missing control is reported
 
 // Runs a userint call on the UI thread, whichever thread makes it.
 template <typename Call>

@@ -6,6 +6,8 @@
 #include "platform/userint_internal.h"
 #include "platform/userint_model.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontInfo>
@@ -405,6 +407,17 @@ Ui_control *Ui_Ctrl(int panel, int control)
         return nullptr;
     auto found = owner->controls.find(control);
     return found == owner->controls.end() ? nullptr : found->second.get();
+}
+
+// The original platform failed a call on a control that its panel lacks without a word, so a
+// number the resource does not define went unnoticed. It is a programming error: reported
+// on stderr in every build, and the call still fails.
+Ui_control *Ui_Ctrl_reported(int panel, int control)
+{
+    Ui_control *record = Ui_Ctrl(panel, control);
+    if (!record && Ui_Panel(panel))
+        std::fprintf(stderr, "skyrell: panel %d has no control %d\n", panel, control);
+    return record;
 }
 
 // The layout's coordinates are pixels at the usual desktop font (9 points at 96 dots per inch,

@@ -6,6 +6,11 @@
 #include <filesystem>
 
 #include "platform/bitmaps.h"
+#include "platform/userint_internal.h"
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
 
 namespace {
 
@@ -122,6 +127,49 @@ TEST_F(Brand_effects_test, brand_icon_goes_into_the_data_folder)
     Bitmap_size(icon, &width, &height);
     EXPECT_EQ(width, 64);
     EXPECT_EQ(height, 64);
+}
+
+// Every control the colours and the brand icon address exists on its panel: the platform
+// reports a call on a control its panel lacks.
+TEST_F(Brand_effects_test, every_control_the_colours_and_the_icon_address_exists)
+{
+    PanelBrandicon = LoadPanel(PanelMenu, "menu.uir", Uir_panel_brandicon);
+    ASSERT_GT(PanelBrandicon, 0);
+    int bitmap = Two_colour_bitmap();
+    ASSERT_GT(bitmap, 0);
+    testing::internal::CaptureStderr();
+    Update_colors();
+    Update_brandicon_bitmap(bitmap);
+    Load_brandicon_data();
+    Get_brandicon_data();
+    std::string reported = testing::internal::GetCapturedStderr();
+    DiscardBitmap(bitmap);
+    EXPECT_EQ(reported.find("has no control"), std::string::npos) << reported;
+
+    // and the report itself is there to see
+    testing::internal::CaptureStderr();
+    SetCtrlAttribute(PanelLive, 999, ATTR_TEXT_COLOR, 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("has no control 999"), std::string::npos);
+}
+
+// The drop-down colours reach the face of the station selector, not only its open list, so its
+// text stays readable; the captions beside the values take their values' label colour.
+TEST_F(Brand_effects_test, the_selector_face_and_the_captions_show_the_brand_colours)
+{
+    Process("Global.color.dropdowncolor=#1F3A5F\nGlobal.color.dropdowntext=#FFFFFF\n"
+            "Global.font.textcolor=#20A040\n");
+    Update_colors();
+    QWidget *selector = Userint_Ctrl_widget(PanelLive, Live_station_display);
+    ASSERT_NE(selector, nullptr);
+    QImage face = selector->grab().toImage();
+    // The style shades the face a little; a white face (the fault) is far off.
+    QColor middle = face.pixelColor(face.width() / 3, face.height() / 2);
+    EXPECT_LT(std::abs(middle.red() - 0x1F) + std::abs(middle.green() - 0x3A) +
+                  std::abs(middle.blue() - 0x5F),
+              120)
+        << middle.name().toStdString();
+    EXPECT_EQ(Ctrl_colour(PanelLive, Live_gust_caption_display, ATTR_TEXT_COLOR), 0x20A040);
+    EXPECT_EQ(Ctrl_colour(PanelLive, Live_chill_caption_display, ATTR_TEXT_COLOR), 0x20A040);
 }
 
 TEST_F(Brand_effects_test, buy_button_opens_only_a_web_address)

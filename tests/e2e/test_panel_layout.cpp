@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "branding/branding.h"
 #include "feeds/feeds.h"
 #include "home_settings.h"
 #include "platform/testseam.h"
@@ -270,6 +271,20 @@ void Walk_every_window()
         std::string name = std::string("view-") + views[view - View_live + 1];
         Check_window(PanelMenu, name + ".png");
         Settle(500ms);   // the web panes paint on their own time
+        Take_screen(name + "-screen.png");
+    }
+    // View > Brand Colours with the service's brand: the views stay readable in its colours.
+    auto until = std::chrono::steady_clock::now() + 30s;
+    while (Sponsor_update_flag == 0 && std::chrono::steady_clock::now() < until)
+        Settle(50ms);
+    EXPECT_EQ(Sponsor_update_flag, 1) << "the brand file arrived";
+    Testseam_Fire_menu_item(MenuHandle, Menu_brand_colors_item);
+    for (int view : {View_live, View_maps, View_radar, View_alarm}) {
+        Testseam_Fire_menu_item(MenuHandle, view);
+        Settle(300ms);
+        std::string name = std::string("brand-view-") + views[view - View_live + 1];
+        Check_window(PanelMenu, name + ".png");
+        Settle(500ms);
         Take_screen(name + "-screen.png");
     }
     struct Dialog {
