@@ -152,7 +152,7 @@ static int Shut_down()
 
 int Skyrell_main()
 {
-    // The end of the desktop session (SIGTERM) or Ctrl+C quits as the Exit command does,
+    // The end of the desktop session (SIGTERM, SIGHUP) or Ctrl+C quits as the Exit command does,
     // settings saved; the request waits until the polling loop runs.
     Runtime_Set_quit_request_handler(Quit_program_callback);
     if (!Prepare_folders()) {

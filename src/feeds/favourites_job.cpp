@@ -44,6 +44,7 @@ void Fav_thread_function_callback(int pool, int, unsigned int, int, void *data)
 {
     auto *request = static_cast<Download_request *>(data);
     CmtDiscardThreadPool(pool);
+    Note_download_outcome(request);
     int n = request->slot;
     bool current = Valid_slot(n) && Fav_job[n] == request;
     if (current) {
@@ -80,7 +81,8 @@ void Download_favorites(int n)
 
     auto *request = new Download_request{};
     request->replace_only_on_2xx = 1;
-    request->refuse_empty = 1;
+    request->accept_body = Feed_answer_recognised;
+    request->subsystem = "feeds";
     std::snprintf(request->url, sizeof request->url, "%s", Fav_url[n]);
     std::snprintf(request->path, sizeof request->path, "%s/fav_download%u.txt", Directory_data,
                   ++Fav_job_count);

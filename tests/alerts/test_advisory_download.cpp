@@ -160,9 +160,9 @@ TEST_F(Advisory_download, a_failed_or_error_answer_keeps_the_previous_advisories
         EXPECT_EQ(Process_warning_flag, 1);
     }
 
-    // A page beyond the bound of a text feed is no data either.
+    // A page beyond the advisory page's bound is no data either.
     service_->reset();
-    std::string huge = "WarningType:FOG\n" + std::string(Inet_max_text_feed_bytes, 'x');
+    std::string huge = "WarningType:FOG\n" + std::string(Inet_max_advisory_bytes, 'x');
     service_->serve("/auto/velidor/62701", huge);
     Fetch();
     EXPECT_EQ(File(), file);
@@ -178,17 +178,29 @@ TEST_F(Advisory_download, a_failed_or_error_answer_keeps_the_previous_advisories
     EXPECT_EQ(Warning_bytes, 0);
 }
 
-TEST_F(Advisory_download, an_empty_answer_is_no_advisories_and_asks_again)
+// An empty 200 answer is a failed fetch: an active warning must not turn into "No
+// Advisories" because a server answered with nothing. A page without "WarningType:" still
+// means no advisories.
+TEST_F(Advisory_download, an_empty_answer_keeps_the_advisories_and_asks_again)
 {
     Place("62701", "", "", "");
     Fetch();
+    ASSERT_EQ(Warning_flag, Level_red);
+    std::string file = File(), text = Warning_text();
     service_->set_fault("/auto/velidor/62701", "empty");
     Fetch();
-    EXPECT_EQ(File(), "");
+    EXPECT_EQ(File(), file);
+    EXPECT_STREQ(Warning_description, "Severe Thunderstorm Watch,...");
+    EXPECT_EQ(Warning_text(), text);
+    EXPECT_EQ(Warning_flag, Level_red);
+    EXPECT_EQ(Warning_bytes, 0) << "no data: the next tick asks again";
+
+    service_->reset();
+    service_->serve("/auto/velidor/62701", "<!-- no advisories for this place -->\n");
+    Fetch();
     EXPECT_STREQ(Warning_description, "No Advisories");
-    EXPECT_EQ(Warning_text(), "No Advisories");
     EXPECT_EQ(Warning_flag, Level_none);
-    EXPECT_EQ(Warning_bytes, 0);
+    EXPECT_GT(Warning_bytes, 0);
 }
 
 // One byte at a time: "WarningType:" never arrives in one piece, and still counts.
