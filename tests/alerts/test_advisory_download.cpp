@@ -3,7 +3,11 @@
 // in place and ask again on the next tick.
 #include "alerts_fixture.h"
 
+#include <QTimer>
+
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <thread>
 
@@ -201,6 +205,74 @@ TEST_F(Advisory_download, an_empty_answer_keeps_the_advisories_and_asks_again)
     EXPECT_STREQ(Warning_description, "No Advisories");
     EXPECT_EQ(Warning_flag, Level_none);
     EXPECT_GT(Warning_bytes, 0);
+}
+
+// The largest page the advisory download takes: a real page is a few kilobytes, this one is
+// the whole bound in short lines, the shape that cost the most when every line was a call.
+std::string Largest_accepted_page()
+{
+    std::string page = "WarningType:TOR\nWarningDesc: Tornado Warning\nWarningMsg:\n<pre>\n";
+    const std::string line = "...TAKE COVER NOW...\n";
+    while (page.size() + line.size() + 7 <= static_cast<std::size_t>(Inet_max_advisory_bytes))
+        page += line;
+    page += "</pre>\n";
+    return page;
+}
+
+// While the largest accepted page is fetched and shown in the advisory view, the window
+// answers: no event waits longer than 100 ms. Measured as the longest gap between the
+// firings of a 10 ms timer, which fire only when the user-interface thread is free; the gap
+// is counted in the thread's own processor time, so that other programs on a busy machine
+// taking the processor away do not count as the window's own stillness (both are printed).
+TEST_F(Advisory_download, the_window_answers_while_the_largest_page_is_shown)
+{
+    Place("62701", "", "", "");
+    std::string page = Largest_accepted_page();
+    ASSERT_LE(page.size(), static_cast<std::size_t>(Inet_max_advisory_bytes));
+    service_->serve("/auto/velidor/62701", page);
+    // The advisory panel on screen on its own: the main window would bring up the web engine
+    // for its panes, whose start has nothing to do with the page.
+    DiscardPanel(PanelWarning);
+    PanelWarning = LoadPanel(0, "menu.uir", Uir_panel_warning);
+    ASSERT_GT(PanelWarning, 0);
+    DisplayPanel(PanelWarning);
+    Run_events_until([] { return false; }, 200);
+
+    using Clock = std::chrono::steady_clock;
+    auto thread_ms = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+    };
+    Clock::time_point last = Clock::now();
+    double last_cpu = thread_ms();
+    double longest_ms = 0, longest_wall_ms = 0;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        Clock::time_point now = Clock::now();
+        double cpu = thread_ms();
+        longest_wall_ms = std::max(
+            longest_wall_ms, std::chrono::duration<double, std::milli>(now - last).count());
+        longest_ms = std::max(longest_ms, cpu - last_cpu);
+        last = now;
+        last_cpu = cpu;
+    });
+    timer.start(10);
+    last = Clock::now();
+    last_cpu = thread_ms();
+    Fetch();
+    // and the pieces and paints that follow the completion
+    Run_events_until([] { return false; }, 500);
+    timer.stop();
+
+    EXPECT_EQ(Warning_flag, Level_red);
+    std::string shown = Warning_text();
+    EXPECT_GT(std::count(shown.begin(), shown.end(), '\n'), 40000) << "the whole page is shown";
+    EXPECT_LT(longest_ms, 100.0) << "the window stood still for " << longest_ms << " ms";
+    std::printf("longest wait of the window: %.1f ms of its own work (%.1f ms on the clock)\n",
+                longest_ms, longest_wall_ms);
+    PanelWarning = DiscardPanel(PanelWarning);
 }
 
 // One byte at a time: "WarningType:" never arrives in one piece, and still counts.

@@ -43,8 +43,9 @@ TEST_F(Quit_signals, the_session_ending_saves_the_settings_and_exits_0)
         std::string run_hosts = run_home.file("hosts.ini");
         service.write_hosts_file(run_hosts);
         fs::path run_setup = run_home.path() / "home" / "data" / "setup.bin";
-        if (c.home_set)
+        if (c.home_set) {
             ASSERT_NO_FATAL_FAILURE(e2e::Write_settings_with_home(run_setup, "94107"));
+        }
 
         Program_run program(Build_dir() / "skyrell", run_home, run_hosts, {},
                             {"SKYRELL_TEST_SHOW_POPUPS=1"});
