@@ -3,6 +3,8 @@
 // address while a search is pending, and the failures that must not leave the kind stuck.
 #include "feeds_ui_fixture.h"
 
+#include "full_disk.h"
+#include "platform/log.h"
 #include "platform/testseam.h"
 
 namespace {
@@ -180,6 +182,39 @@ TEST_F(Metar_job_test, a_standing_server_error_is_told_once)
                       .c_str());
     ASSERT_TRUE(fetch());
     EXPECT_EQ(server_errors(), 3) << "told again for another place";
+}
+
+// A full disk when the feed is written: the last good metar.txt stays and is parsed again,
+// the failure leaves a trace line naming the address, and the tray's tool tip says which
+// file and why until a download is written again.
+TEST_F(Metar_job_test, a_feed_the_disk_refuses_keeps_the_last_one_and_is_told)
+{
+    const std::string good =
+        Read_file(Source_dir() / "tools/sample-service/data/feeds/phoenix.txt");
+    Write_file(data_.path() / "metar.txt", good);
+    Log_Test_keep_lines(true);
+    Log_Test_take_lines();
+    {
+        Full_disk disk;
+        Update_metar();
+        ASSERT_TRUE(Run_events_until([] { return Update_metar_flag == 0; }));
+    }
+    EXPECT_EQ(Data_file("metar.txt"), good);
+    EXPECT_STREQ(City, "Phoenix") << "the last good feed was parsed again";
+    auto lines = Log_Test_take_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(" skyrell feeds: " + std::string(Metar_str) + ": cannot write "),
+              std::string::npos)
+        << lines[0];
+    char note[400];
+    ASSERT_EQ(Write_trouble_note(note, sizeof note), 1);
+    EXPECT_STREQ(note, "Cannot write metar.txt: File too large");
+
+    Update_metar();
+    ASSERT_TRUE(Run_events_until([] { return Update_metar_flag == 0; }));
+    EXPECT_EQ(Write_trouble_note(note, sizeof note), 0) << "written again";
+    EXPECT_TRUE(Log_Test_take_lines().empty());
+    Log_Test_keep_lines(false);
 }
 
 TEST_F(Metar_job_test, unreachable_server_leaves_file_and_parses_it_again)
