@@ -7,9 +7,11 @@
 // into the slot's "fav<n>.txt" only if the slot still asks for that address.
 #include "feeds/feeds.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/log.h"
 #include "platform/threadpool.h"
 #include "platform/utility.h"
 #include "shared/shared_state.h"
@@ -57,6 +59,8 @@ void Fav_thread_function_callback(int pool, int, unsigned int, int, void *data)
         if (request->file_replaced && std::rename(request->path, path) == 0)
             Fav_bytes[n] = static_cast<int>(request->bytes > 0x7fffffff ? 0x7fffffff
                                                                          : request->bytes);
+        else if (request->file_replaced)
+            Log_Failure("feeds", path, std::strerror(errno));
         Process_fav_data(n);
     }
     // an answer for an address no longer in its slot is dropped
