@@ -158,6 +158,23 @@ TEST_F(Icon_writer, a_full_disk_is_traced_and_told_in_the_tool_tip_until_a_write
     ASSERT_EQ(Write_trouble_note(note, sizeof note), 1);
     EXPECT_STREQ(note, "Cannot write temp.ico: File too large");
 
+    // what the tray's tick shows: the trouble first, then the live station
+    Set_live(21.0f, 70.0f);
+    std::snprintf(City, sizeof City, "Phoenix");
+    std::snprintf(State, sizeof State, "AZ");
+    {
+        Full_disk disk;
+        Update_tray();
+    }
+    EXPECT_EQ(Systray_Test_tooltip(TrayIconHandle2).rfind("Cannot write temp.ico: File too "
+                                                          "large\n", 0), 0u)
+        << Systray_Test_tooltip(TrayIconHandle2);
+    EXPECT_NE(Systray_Test_tooltip(TrayIconHandle2).find("Phoenix, AZ"), std::string::npos);
+    Update_tray();
+    EXPECT_EQ(Systray_Test_tooltip(TrayIconHandle2).find("Cannot write"), std::string::npos)
+        << "gone once the icon is written again";
+    Log_Test_take_lines();
+
     file = New_file();
     EXPECT_EQ(IconFile_Save(file), 1);
     IconFile_Dispose(file);
