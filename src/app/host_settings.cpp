@@ -33,8 +33,9 @@ static const Host_setting Host_settings[] = {
 };
 #undef SAMPLE_SERVICE
 
-// What was wrong with the file, told once in one popup after it has been read.
-static std::string Host_problems;
+// What was wrong with the file, told once in one popup after it has been read: a line per
+// refused value (room for every setting once; a file repeating refused keys is cut short).
+static char Host_problems[sizeof Host_settings / sizeof Host_settings[0] * 400];
 
 // One setting's value refused: the built-in value stays. Traced each time.
 static void Refuse_host_value(const char *path, const char *name, const char *why)
@@ -42,8 +43,8 @@ static void Refuse_host_value(const char *path, const char *name, const char *wh
     char text[400];
     snprintf(text, sizeof text, "%s %s; the built-in value is used.", name, why);
     Log_Failure("settings", path, text);
-    Host_problems += text;
-    Host_problems += "\n";
+    size_t used = strlen(Host_problems);
+    snprintf(Host_problems + used, sizeof Host_problems - used, "%s\n", text);
 }
 
 // One "Name=value" line; comments start with '#' or ';'. A trailing '/' is dropped,
@@ -139,18 +140,21 @@ void Read_host_settings()
     }
     std::string line;
     bool feed_server_given = false;
-    Host_problems.clear();
+    Host_problems[0] = '\0';
     while (Read_whole_line(file, line))
         feed_server_given = Apply_host_line(path, line.data()) || feed_server_given;
     bool read_failed = ferror(file) != 0;
     int read_errno = errno;
     fclose(file);
-    if (!Host_problems.empty()) {
-        std::string text = "The host settings file " + std::string(path) + " has values that "
-                           "cannot be used:\n" + Host_problems;
-        MessagePopup("Host Settings Error", text.c_str());
+    if (Host_problems[0] != '\0') {
+        char text[sizeof Host_problems + 400];
+        snprintf(text, sizeof text,
+                 "The host settings file %s has values that cannot be used:\n%s", path,
+                 Host_problems);
+        MessagePopup("Host Settings Error", text);
     }
-    if (!feed_server_given && Host_problems.find("Feed_server ") == std::string::npos)
+    // A refused Feed_server has been told already.
+    if (!feed_server_given && strstr(Host_problems, "Feed_server ") == nullptr)
         Report_missing_feed_server(path, read_failed ? strerror(read_errno) : nullptr);
     Apply_built_in_hosts();
 }
