@@ -20,6 +20,9 @@
 //     written as received (a zero byte does not end a chunk).
 //   - Every body has a bound (Inet_max_*_bytes per kind of download): a larger answer is a
 //     failed transfer, so an endless or huge answer never fills the disk or the parser.
+//   - The caller may refuse a whole body before it replaces the target (accept_body): a
+//     captive portal's page where a feed was asked for is then a failed transfer too.
+//   - A body that cannot be written (a full disk) says so (write_failed) with the reason.
 //   - Transfers can be aborted from any thread (Inet_Set_abort); the thread pool does it at quit.
 //   - Thread-safe: libcurl is initialised once, each call uses its own handle.
 #pragma once
