@@ -269,7 +269,14 @@ TEST_F(Advisory_download, the_window_answers_while_the_largest_page_is_shown)
     EXPECT_EQ(Warning_flag, Level_red);
     std::string shown = Warning_text();
     EXPECT_GT(std::count(shown.begin(), shown.end(), '\n'), 40000) << "the whole page is shown";
-    EXPECT_LT(longest_ms, 100.0) << "the window stood still for " << longest_ms << " ms";
+#if defined(__SANITIZE_ADDRESS__)
+    // An AddressSanitizer build runs several times slower: its times say nothing of the
+    // program's, and the bound is checked in the normal build only.
+    const double bound_ms = 1000.0;
+#else
+    const double bound_ms = 100.0;
+#endif
+    EXPECT_LT(longest_ms, bound_ms) << "the window stood still for " << longest_ms << " ms";
     std::printf("longest wait of the window: %.1f ms of its own work (%.1f ms on the clock)\n",
                 longest_ms, longest_wall_ms);
     PanelWarning = DiscardPanel(PanelWarning);
