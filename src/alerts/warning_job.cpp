@@ -1,8 +1,8 @@
 // The advisory download job: Update_warning starts it, the worker writes warning.txt, the
 // completion hands the file to the parser on the UI thread.
 //
-// What counts as data: an answer that came whole with a 2xx status. Anything else (no
-// answer, an error page, a body cut short) leaves warning.txt, the level and the text as
+// What counts as data: a non-empty answer that came whole with a 2xx status. Anything else
+// (no answer, an error page, an empty answer, a body cut short) leaves warning.txt, the level and the text as
 // they were and Warning_bytes at 0, so the timer asks again on its next tick.
 #include "alerts/alerts.h"
 
@@ -54,6 +54,7 @@ void Warning_thread_function_callback(int, int, unsigned int, int, void *data)
 {
     auto *request = static_cast<Download_request *>(data);
     PoolWarning = CmtDiscardThreadPool(PoolWarning);
+    Note_download_outcome(request);
     if (request->file_replaced) {
         Warning_bytes = request->bytes > 0x7fffffff ? 0x7fffffff
                                                     : static_cast<int>(request->bytes);
@@ -82,7 +83,10 @@ void Update_warning()
     }
     Warning_file_path(request->path, sizeof request->path);
     request->replace_only_on_2xx = 1;
-    request->max_bytes = Inet_max_text_feed_bytes;    // a page larger than any feed is no data
+    // A real page is a few kilobytes; anything far larger is no data, and would only hold
+    // the window up while it is shown.
+    request->max_bytes = Inet_max_advisory_bytes;
+    request->subsystem = "alerts";
     if (Schedule_download_job(&PoolWarning, &Pool_warning_id, Warning_thread_function,
                               Warning_thread_function_callback, request) < 0)
         Update_warning_flag = 0;

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/toolbox.h"
 #include "platform/userint.h"
@@ -88,39 +89,37 @@ static const Warning_type_entry *Match_type(const char *line)
 }
 
 // A labelled value: the line less its key, untrimmed, when more than a blank and a line end.
-static void Show_value(const char *line, int key_length, const char *label)
+static void Show_value(const char *line, int key_length, const char *label, std::string &text)
 {
     if (static_cast<int>(std::strlen(line)) <= key_length)
         return;
     const char *value = line + key_length;
     if (std::strlen(value) <= 2)
         return;
-    char text[Warning_line_size + 40];
-    std::snprintf(text, sizeof text, "%s%s", label, value);
-    SetCtrlVal(PanelWarning, Warning_text_display, text);
+    text += label;
+    text += value;
 }
 
-// One line of the file, after the type lines have been seen.
-static void Show_line(char *line)
+// One line of the file, after the type lines have been seen, added to the box's text.
+static void Show_line(char *line, std::string &text)
 {
     if (std::strstr(line, "WarningMsg:")) {
-        SetCtrlVal(PanelWarning, Warning_text_display, "Warning Message:\n");
+        text += "Warning Message:\n";
     } else if (std::strstr(line, "<p></p>")) {
         return;
     } else if (std::strstr(line, "WarningDesc:")) {
-        Show_value(line, 12, "Warning Description: ");
+        Show_value(line, 12, "Warning Description: ", text);
     } else if (std::strstr(line, "WarningDate:")) {
-        Show_value(line, 12, "Warning Date: ");
+        Show_value(line, 12, "Warning Date: ", text);
     } else if (std::strstr(line, "WarningSum:")) {
-        Show_value(line, 11, "Warning Summary: ");
+        Show_value(line, 11, "Warning Summary: ", text);
     } else if (std::strstr(line, "</pre>") || std::strstr(line, "<pre>") ||
                std::strstr(line, "<!--")) {
         return;
     } else {
         RemoveSurroundingWhiteSpace(line);
-        char text[Warning_line_size + 1];
-        std::snprintf(text, sizeof text, "%s\n", line);
-        SetCtrlVal(PanelWarning, Warning_text_display, text);
+        text += line;
+        text += '\n';
     }
 }
 
@@ -134,7 +133,9 @@ static void Drop_carriage_return(char *line)
     }
 }
 
-static void Parse_lines(std::FILE *file)
+// The box's whole text is built here and set in one call: a line appended at a time costs
+// the window a layout per line, seconds for a page of many thousand lines.
+static void Parse_lines(std::FILE *file, std::string &text)
 {
     bool type_seen = false;
     char line[Warning_line_size];
@@ -148,7 +149,7 @@ static void Parse_lines(std::FILE *file)
         }
         if (!type_seen || type_line || std::strlen(line) <= 2)
             continue;
-        Show_line(line);
+        Show_line(line, text);
     }
 }
 
@@ -159,9 +160,10 @@ void Process_warning_data()
     if (std::FILE *file = std::fopen(path, "r")) {
         Warning_description[0] = '\0';
         Warning_flag = Level_none;
-        ResetTextBox(PanelWarning, Warning_text_display, "");
-        Parse_lines(file);
+        std::string text;
+        Parse_lines(file, text);
         std::fclose(file);
+        ResetTextBox(PanelWarning, Warning_text_display, text.c_str());
     }
     Show_description();
     if (Warning_sound_started == 0 || (Alarm_timer != 0 && Minute % Alarm_timer == 0)) {

@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/app.h"
+#include "platform/log.h"
+#include "platform/shell.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"
 
@@ -30,9 +33,25 @@ static const Host_setting Host_settings[] = {
 };
 #undef SAMPLE_SERVICE
 
+// What was wrong with the file, told once in one popup after it has been read: a line per
+// refused value (room for every setting once; a file repeating refused keys is cut short).
+static char Host_problems[sizeof Host_settings / sizeof Host_settings[0] * 400];
+
+// One setting's value refused: the built-in value stays. Traced each time.
+static void Refuse_host_value(const char *path, const char *name, const char *why)
+{
+    char text[400];
+    snprintf(text, sizeof text, "%s %s; the built-in value is used.", name, why);
+    Log_Failure("settings", path, text);
+    size_t used = strlen(Host_problems);
+    snprintf(Host_problems + used, sizeof Host_problems - used, "%s\n", text);
+}
+
 // One "Name=value" line; comments start with '#' or ';'. A trailing '/' is dropped,
-// since every address adds its own path after the host. True when it set Feed_server.
-static bool Apply_host_line(char *line)
+// since every address adds its own path after the host. A value that is no web address,
+// or longer than its setting holds, is refused with the key named, never cut. True when it
+// set Feed_server.
+static bool Apply_host_line(const char *path, char *line)
 {
     RemoveSurroundingWhiteSpace(line);
     if (line[0] == '#' || line[0] == ';')
@@ -46,11 +65,38 @@ static bool Apply_host_line(char *line)
     RemoveSurroundingWhiteSpace(value);
     size_t length = strlen(value);
     if (length > 0 && value[length - 1] == '/')
-        value[length - 1] = '\0';
-    for (const Host_setting &setting : Host_settings)
-        if (strcmp(line, setting.name) == 0)
+        value[--length] = '\0';
+    bool feed_server_set = false;
+    for (const Host_setting &setting : Host_settings) {
+        if (strcmp(line, setting.name) != 0 || value[0] == '\0')
+            continue;
+        char why[160];
+        if (length >= setting.size) {
+            snprintf(why, sizeof why, "is %zu characters long, and holds at most %zu", length,
+                     setting.size - 1);
+            Refuse_host_value(path, setting.name, why);
+        } else if (!Shell_Is_web_address(value)) {
+            snprintf(why, sizeof why, "is not an http or https address (\"%.60s\")", value);
+            Refuse_host_value(path, setting.name, why);
+        } else {
             snprintf(setting.value, setting.size, "%s", value);
-    return strcmp(line, "Feed_server") == 0 && value[0] != '\0';
+            feed_server_set = feed_server_set || strcmp(setting.name, "Feed_server") == 0;
+        }
+    }
+    return feed_server_set;
+}
+
+// The next whole line, of any length (a long comment is one line, never several).
+static bool Read_whole_line(FILE *file, std::string &line)
+{
+    line.clear();
+    char piece[400];
+    while (fgets(piece, sizeof piece, file) != nullptr) {
+        line += piece;
+        if (!line.empty() && line.back() == '\n')
+            return true;
+    }
+    return !line.empty();
 }
 
 // Settings that no file has given take their built-in values.
@@ -74,6 +120,7 @@ static void Report_missing_feed_server(const char *path, const char *reason)
         snprintf(text, sizeof text,
                  "The host settings file %s has no Feed_server line. The built-in server %s "
                  "is used.", path, Host_settings[0].built_in);
+    Log_Failure("settings", path, reason != nullptr ? reason : "no Feed_server line");
     MessagePopup("Host Settings Error", text);
 }
 
@@ -91,14 +138,23 @@ void Read_host_settings()
         Apply_built_in_hosts();
         return;
     }
-    char line[400];
+    std::string line;
     bool feed_server_given = false;
-    while (fgets(line, sizeof line, file) != nullptr)
-        feed_server_given = Apply_host_line(line) || feed_server_given;
+    Host_problems[0] = '\0';
+    while (Read_whole_line(file, line))
+        feed_server_given = Apply_host_line(path, line.data()) || feed_server_given;
     bool read_failed = ferror(file) != 0;
     int read_errno = errno;
     fclose(file);
-    if (!feed_server_given)
+    if (Host_problems[0] != '\0') {
+        char text[sizeof Host_problems + 400];
+        snprintf(text, sizeof text,
+                 "The host settings file %s has values that cannot be used:\n%s", path,
+                 Host_problems);
+        MessagePopup("Host Settings Error", text);
+    }
+    // A refused Feed_server has been told already.
+    if (!feed_server_given && strstr(Host_problems, "Feed_server ") == nullptr)
         Report_missing_feed_server(path, read_failed ? strerror(read_errno) : nullptr);
     Apply_built_in_hosts();
 }

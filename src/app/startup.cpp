@@ -8,6 +8,7 @@
 #include "branding/branding.h"
 #include "display/display.h"
 #include "feeds/feeds.h"
+#include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/systray.h"
 #include "platform/toolbar.h"
@@ -57,7 +58,9 @@ static void Copy_default_settings()
     if (FileExists(setup, &size) == 1)
         return;
     snprintf(shipped, sizeof shipped, "%s/data/setup.bin", Directory_name);
-    CVI_CopyFile(shipped, setup);
+    // The program goes on without it (the first-run question follows), but not untraced.
+    if (CVI_CopyFile(shipped, setup) != 0)
+        Log_Failure("settings", setup, "cannot copy the default settings");
 }
 
 void Load_child_panels()
@@ -152,7 +155,7 @@ static int Shut_down()
 
 int Skyrell_main()
 {
-    // The end of the desktop session (SIGTERM) or Ctrl+C quits as the Exit command does,
+    // The end of the desktop session (SIGTERM, SIGHUP) or Ctrl+C quits as the Exit command does,
     // settings saved; the request waits until the polling loop runs.
     Runtime_Set_quit_request_handler(Quit_program_callback);
     if (!Prepare_folders()) {

@@ -45,10 +45,14 @@ bool Claim_data_folder()
     return claim != Instance_handed_over;
 }
 
-// Only for a data folder this copy owns: no other copy can be writing into it.
+// Only for a data folder this copy owns: no other copy can be writing into it. A run killed
+// during a download or a settings save leaves its temporary files behind.
 void Remove_stale_downloads()
 {
     Inet_Remove_stale_temporaries(Directory_data);
+    char setup[300];
+    Setup_path(setup);
+    Panelstate_Remove_stale_temporaries(setup);
     Utility_Remove_files_named(Directory_data, "fav_download", ".txt");
     Utility_Remove_files_named(Directory_data, "metar_error.txt", "");
 }

@@ -30,6 +30,7 @@ int Sponsor_thread_function(void *request)
 void Sponsor_thread_function_callback(int, int, unsigned int, int, void *request)
 {
     PoolSponsor = CmtDiscardThreadPool(PoolSponsor);
+    Note_download_outcome(static_cast<Download_request *>(request));
     delete static_cast<Download_request *>(request);
     Sponsor_update_flag = 1;
     Process_branding_data();
@@ -46,9 +47,10 @@ void Get_sponsor_code()
         return;
     }
     std::snprintf(request->path, sizeof request->path, "%s/brand.txt", Directory_data);
-    // an error page or a cut transfer keeps the brand applied so far
+    // an error page, an empty answer or a cut transfer keeps the brand applied so far
     request->replace_only_on_2xx = 1;
     request->max_bytes = Inet_max_brand_file_bytes;
+    request->subsystem = "branding";
     Schedule_download_job(&PoolSponsor, &Pool_sponsor_id, Sponsor_thread_function,
                           Sponsor_thread_function_callback, request);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/bitmaps.h"
+#include "platform/log.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
 #include "shared/shared_state.h"
@@ -49,7 +50,8 @@ void Update_brandicon_bitmap(int bitmap)
         SetCtrlBitmap(*button.panel, button.control, 0, bitmap);
     char path[300];
     Brandicon_file_path(path, sizeof path);
-    SaveBitmapToFile(path, bitmap);
+    if (SaveBitmapToFile(path, bitmap) != 0)
+        Log_Failure("branding", path, "cannot be written");
 }
 
 int Load_brandicon_data()

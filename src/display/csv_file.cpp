@@ -3,10 +3,12 @@
 // minutes; its dialog keeps the interval and the folder (record Setup_csv of setup.bin).
 #include "display/display.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "feeds/feeds.h"
+#include "platform/log.h"
 #include "platform/shell.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
@@ -67,13 +69,66 @@ int Form_line(char *line, const StationData &live)
     return Append_reserved(line, used, 9);
 }
 
-// Folder joined with "data.csv"; empty when the whole path does not fit.
+// Folder joined with "data.csv"; empty when the whole path does not fit. Another folder is
+// told about afresh when it cannot be written either.
 void Set_pathname(const char *folder)
 {
+    char previous[sizeof Create_csv_pathname];
+    std::snprintf(previous, sizeof previous, "%s", Create_csv_pathname);
     int length = std::snprintf(Create_csv_pathname, sizeof Create_csv_pathname, "%s/%s", folder,
                                "data.csv");
     if (length < 0 || length >= static_cast<int>(sizeof Create_csv_pathname))
         Create_csv_pathname[0] = '\0';
+    if (std::strcmp(previous, Create_csv_pathname) != 0)
+        Csv_failure_told = 0;
+}
+
+// The reason a write failed, in the words of the folder the user chose.
+const char *Write_failure_reason(int error)
+{
+    switch (error) {
+    case ENOENT: return "its folder does not exist";
+    case ENOTDIR: return "its folder is a file, not a folder";
+    default: return error != 0 ? std::strerror(error) : "it cannot be written";
+    }
+}
+
+// A failed write leaves a trace line each time; the user, who chose the folder, is told once
+// until a write works again.
+void Report_csv_failure(int error)
+{
+    const char *reason = Write_failure_reason(error);
+    Log_Failure("display", Create_csv_pathname, reason);
+    if (Csv_failure_told)
+        return;
+    Csv_failure_told = 1;
+    char text[sizeof Create_csv_pathname + 200];
+    std::snprintf(text, sizeof text,
+                  "The data file %s cannot be written: %s.\nChoose another folder in the "
+                  "data file settings.", Create_csv_pathname, reason);
+    MessagePopup("Data File Error", text);
+}
+
+// The line under the temporary name, then renamed over data.csv; 0 when done, else errno.
+int Write_line(const char *line, int length)
+{
+    char temporary[sizeof Create_csv_pathname + 8];
+    std::snprintf(temporary, sizeof temporary, "%s.new", Create_csv_pathname);
+    errno = 0;
+    std::FILE *file = std::fopen(temporary, "w");
+    if (!file)
+        return errno != 0 ? errno : EIO;
+    bool written = std::fwrite(line, 1, length, file) == static_cast<std::size_t>(length);
+    int error = written ? 0 : errno;
+    bool closed = std::fclose(file) == 0;
+    if (written && !closed)
+        error = errno;
+    if (written && closed && std::rename(temporary, Create_csv_pathname) == 0)
+        return 0;
+    if (error == 0)
+        error = errno != 0 ? errno : EIO;
+    std::remove(temporary);
+    return error;
 }
 
 }  // namespace
@@ -88,15 +143,11 @@ void Create_csv_file()
     int length = Form_line(line, MesoData[Checked_live_station_no(Live_station_no)]);
     if (length <= 0 || length >= Line_size)
         return;
-    char temporary[sizeof Create_csv_pathname + 8];
-    std::snprintf(temporary, sizeof temporary, "%s.new", Create_csv_pathname);
-    std::FILE *file = std::fopen(temporary, "w");
-    if (!file)
-        return;
-    bool written = std::fwrite(line, 1, length, file) == static_cast<std::size_t>(length);
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporary, Create_csv_pathname) != 0)
-        std::remove(temporary);
+    int error = Write_line(line, length);
+    if (error != 0)
+        Report_csv_failure(error);
+    else
+        Csv_failure_told = 0;
 }
 
 void Get_csv_settings()

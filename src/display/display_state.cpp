@@ -17,6 +17,7 @@ int Condition_picture_loads = 0;
 // ---- CSV data file
 int Csv_file_timer = 0;
 char Create_csv_pathname[260];
+int Csv_failure_told;
 
 // ---- web panes and the progress meters
 int Progress[Progress_slots];
@@ -49,6 +50,7 @@ void Reset_display_state()
     Condition_picture_loads = 0;
     Csv_file_timer = 0;
     std::memset(Create_csv_pathname, 0, sizeof Create_csv_pathname);
+    Csv_failure_told = 0;
     std::memset(Progress, 0, sizeof Progress);
     std::memset(Progress_max, 0, sizeof Progress_max);
     WebmapHandle = BannerHandle = LogoHandle = RlogoHandle = BrandiconHandle = 0;

@@ -2,9 +2,14 @@
 // pool per run with its completion on the UI thread, and the worker's fetch into a file.
 #include "feeds/feeds.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "platform/inet.h"
+#include "platform/log.h"
 #include "platform/threadpool.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 
 int Download_job_exists(int pool, int function_id)
 {
@@ -35,19 +40,50 @@ int Schedule_download_job(int *pool, int *function_id, int (*worker)(void *),
     return result;
 }
 
+// Every failed transfer leaves its trace: the address and the reason.
+static void Trace_failed_fetch(Download_request *request, const Inet_result &result)
+{
+    if (result.file_replaced)
+        return;
+    if (!result.error.empty())
+        std::snprintf(request->failure, sizeof request->failure, "%s", result.error.c_str());
+    else
+        std::snprintf(request->failure, sizeof request->failure, "HTTP %ld answer not taken",
+                      result.http_status);
+    Log_Failure(request->subsystem ? request->subsystem : "download",
+                request->url[0] != '\0' ? request->url : request->path, request->failure);
+}
+
+void Note_download_outcome(const Download_request *request)
+{
+    if (request->file_replaced)
+        Clear_write_trouble(Trouble_feed);
+    else if (request->write_failed) {
+        // the reason is what follows the last ": " ("... metar.txt: No space left on device")
+        const char *reason = std::strrchr(request->failure, ':');
+        Note_write_trouble(Trouble_feed, request->path, reason ? reason + 2 : request->failure);
+    }
+}
+
 void Fetch_to_file(Download_request *request)
 {
     Inet_options options;
     options.replace_only_on_2xx = request->replace_only_on_2xx != 0;
-    options.refuse_empty = request->refuse_empty != 0;
+    // An empty 200 answer is never data: a server that answers with nothing must not empty
+    // the last good file of any kind.
+    options.refuse_empty = true;
     options.max_body_bytes = request->max_bytes > 0 ? request->max_bytes
                                                     : Inet_max_text_feed_bytes;
     options.refused_answer_path = request->refused_path;
+    options.accept_body = request->accept_body;
     Inet_result result = Inet_Get_to_file(request->url, request->path, options);
     request->response_arrived = result.response_arrived ? 1 : 0;
     request->complete = result.complete ? 1 : 0;
     request->file_replaced = result.file_replaced ? 1 : 0;
     request->refused_kept = result.refused_answer_kept ? 1 : 0;
+    request->body_refused = result.body_refused ? 1 : 0;
+    request->write_failed = result.write_failed ? 1 : 0;
     request->http_status = result.http_status;
     request->bytes = result.bytes;
+    Trace_failed_fetch(request, result);
 }

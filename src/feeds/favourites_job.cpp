@@ -7,9 +7,11 @@
 // into the slot's "fav<n>.txt" only if the slot still asks for that address.
 #include "feeds/feeds.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/log.h"
 #include "platform/threadpool.h"
 #include "platform/utility.h"
 #include "shared/shared_state.h"
@@ -44,6 +46,7 @@ void Fav_thread_function_callback(int pool, int, unsigned int, int, void *data)
 {
     auto *request = static_cast<Download_request *>(data);
     CmtDiscardThreadPool(pool);
+    Note_download_outcome(request);
     int n = request->slot;
     bool current = Valid_slot(n) && Fav_job[n] == request;
     if (current) {
@@ -56,6 +59,8 @@ void Fav_thread_function_callback(int pool, int, unsigned int, int, void *data)
         if (request->file_replaced && std::rename(request->path, path) == 0)
             Fav_bytes[n] = static_cast<int>(request->bytes > 0x7fffffff ? 0x7fffffff
                                                                          : request->bytes);
+        else if (request->file_replaced)
+            Log_Failure("feeds", path, std::strerror(errno));
         Process_fav_data(n);
     }
     // an answer for an address no longer in its slot is dropped
@@ -80,7 +85,8 @@ void Download_favorites(int n)
 
     auto *request = new Download_request{};
     request->replace_only_on_2xx = 1;
-    request->refuse_empty = 1;
+    request->accept_body = Feed_answer_recognised;
+    request->subsystem = "feeds";
     std::snprintf(request->url, sizeof request->url, "%s", Fav_url[n]);
     std::snprintf(request->path, sizeof request->path, "%s/fav_download%u.txt", Directory_data,
                   ++Fav_job_count);

@@ -237,8 +237,11 @@ struct Download_request {
     char url[Feed_address_size];    // built by the starter
     char path[300];                 // target file in Directory_data
     int replace_only_on_2xx;        // 1: an error answer keeps the previous file
-    int refuse_empty;               // 1: an empty answer is a failed fetch
     long long max_bytes;            // body bound; 0: the text-feed bound
+    // 0 for a whole body that is not what was asked for: a failed fetch. Runs on the worker's
+    // thread, so it reads nothing but the file. Null: every body is taken.
+    int (*accept_body)(const char *path);
+    const char *subsystem;          // named in the failure trace ("feeds", "alerts", ...)
     char refused_path[300];         // where an error answer not taken goes; "" drops it
     int switch_led;                 // 1: the main-feed light is on while the fetch runs
     int lookup;                     // main feed: the run looks up a new location
@@ -248,6 +251,9 @@ struct Download_request {
     int complete;                   // the body came whole
     int file_replaced;              // the target now holds this answer
     int refused_kept;               // the error answer is in refused_path
+    int body_refused;               // accept_body refused the answer
+    int write_failed;               // the answer could not be written (a full disk)
+    char failure[300];              // why the fetch failed; "" when the file was replaced
     long http_status;
     long long bytes;                // body bytes received
 };
@@ -262,6 +268,13 @@ int Schedule_download_job(int *pool, int *function_id, int (*worker)(void *),
                           void (*completion)(int, int, unsigned int, int, void *),
                           Download_request *request);
 void Fetch_to_file(Download_request *request);  // the worker's fetch, on the worker's thread
+// In the completion, on the UI thread: a file that could not be written is told in the
+// tray's tool tip until a download is written again (the trace was left by the fetch).
+void Note_download_outcome(const Download_request *request);
+// 1 when an answer of the main feed or of a favourite holds anything their parsers read (a
+// location header, a station section or block, a candidate list, the service's error texts);
+// 0 for any other page, which is no feed. Safe on a worker's thread.
+int Feed_answer_recognised(const char *path);
 
 // main feed: pool and function of the last run; the worker and the completion
 extern int PoolMetar;
@@ -291,6 +304,11 @@ int Download_upgrade(Download_request *request);
 // ======================================================================== main feed
 
 extern int Metar_err;               // 1 when the last parse of metar.txt returned 0
+// The "Server Error" popup is shown once while the same error stands: Server_error_shown is
+// 1 from the popup until a fetch brings stations, a lookup starts or the feed address
+// changes; Server_error_address is the address whose answer was the error page.
+extern int Server_error_shown;
+extern char Server_error_address[Feed_address_size];
 
 // Parses Directory_data/metar.txt into the location, the station table, the almanac, the
 // forecast and the current condition. 1: a station section was seen (the displays are

@@ -59,6 +59,8 @@ int New_location_flag;
 char Search_location[80];
 char Metar_str[Feed_address_size];
 int Metar_err;
+int Server_error_shown;
+char Server_error_address[Feed_address_size];
 
 // ---- favourites list
 int Fav_callback_flag;
@@ -120,6 +122,8 @@ void Reset_feeds_state()
     Lock_lon_lat = 0;
     Find_location_flag = Search_location_flag = New_location_flag = 0;
     Metar_err = 0;
+    Server_error_shown = 0;
+    Server_error_address[0] = '\0';
 
     Fav_callback_flag = 0;
     Zero(Fav_title);

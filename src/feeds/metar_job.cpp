@@ -3,6 +3,7 @@
 #include "feeds/feeds.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/inet.h"
 #include "platform/runtime.h"
@@ -39,6 +40,7 @@ void Metar_thread_function_callback(int, int, unsigned int, int, void *data)
 {
     auto *request = static_cast<Download_request *>(data);
     PoolMetar = CmtDiscardThreadPool(PoolMetar);
+    Note_download_outcome(request);
     int error_page = 0;
     if (request->refused_kept) {
         // An error status: its page is checked for the service's error texts, but the
@@ -47,7 +49,11 @@ void Metar_thread_function_callback(int, int, unsigned int, int, void *data)
         std::remove(request->refused_path);
     }
     if (request->file_replaced) {
-        Metar_err = Process_metar_data() == 0 ? 1 : 0;
+        int result = Process_metar_data();
+        Metar_err = result == 0 ? 1 : 0;
+        error_page = result < 0 ? result : error_page;
+        if (result == 1)
+            Server_error_shown = 0;     // the service works again
     } else if (error_page != 0) {
         Metar_err = 0;      // as for an error page in metar.txt: reported, not retried
     } else if (request->lookup) {
@@ -57,6 +63,8 @@ void Metar_thread_function_callback(int, int, unsigned int, int, void *data)
     } else {
         Metar_err = Process_metar_data() == 0 ? 1 : 0;
     }
+    if (error_page != 0)
+        std::snprintf(Server_error_address, sizeof Server_error_address, "%s", request->url);
     delete request;
     Update_metar_flag = 0;
     New_location_flag = 0;
@@ -72,9 +80,11 @@ void Update_metar()
 
     auto *request = new Download_request{};
     std::snprintf(request->path, sizeof request->path, "%s/metar.txt", Directory_data);
-    // An error status or an empty answer never replaces the last good feed.
+    // An error status, an empty answer or a page that is no feed never replaces the last
+    // good feed.
     request->replace_only_on_2xx = 1;
-    request->refuse_empty = 1;
+    request->accept_body = Feed_answer_recognised;
+    request->subsystem = "feeds";
     std::snprintf(request->refused_path, sizeof request->refused_path, "%s/metar_error.txt",
                   Directory_data);
     request->switch_led = 1;
@@ -86,6 +96,9 @@ void Update_metar()
         std::snprintf(request->url, sizeof request->url, "%s", Metar_str);
     }
     request->lookup = searching || Find_location_flag != 0 || New_location_flag != 0;
+    // A new place, or another address, is no longer the error the user was told about.
+    if (request->lookup || std::strcmp(request->url, Server_error_address) != 0)
+        Server_error_shown = 0;
 
     if (Schedule_download_job(&PoolMetar, &Pool_metar_id, Metar_thread_function,
                               Metar_thread_function_callback, request) < 0) {

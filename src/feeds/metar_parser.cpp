@@ -151,7 +151,10 @@ int Finish_early(Parse_end end)
         Go_home_function();
         return -1;
     case Parse_end::server_error:
-        MessagePopup("Server Error", "Server Error. Please try again later...");
+        // once while the error stands: in real time it would come back on every tick
+        if (!Server_error_shown)
+            MessagePopup("Server Error", "Server Error. Please try again later...");
+        Server_error_shown = 1;
         Find_location_flag = 0;
         Search_location_flag = 0;
         Go_home_function();

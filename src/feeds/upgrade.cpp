@@ -106,6 +106,7 @@ int Upgrade_thread_function(void *data)
 void Upgrade_thread_function_callback(int, int, unsigned int, int, void *data)
 {
     PoolUpgrade = CmtDiscardThreadPool(PoolUpgrade);
+    Note_download_outcome(static_cast<Download_request *>(data));
     delete static_cast<Download_request *>(data);
     Process_upgrade();
 }
@@ -120,7 +121,8 @@ void Get_latest_version()
     auto *request = new Download_request{};
     std::snprintf(request->url, sizeof request->url, "%s", BrandData.upgrade_url);
     Upgrade_file_path(request->path, sizeof request->path);
-    request->replace_only_on_2xx = 1;     // an error page is no notice
+    request->replace_only_on_2xx = 1;     // an error page or an empty answer is no notice
+    request->subsystem = "feeds";
     Schedule_download_job(&PoolUpgrade, &Pool_upgrade_id, Upgrade_thread_function,
                           Upgrade_thread_function_callback, request);
 }

@@ -8,8 +8,10 @@
 #include <QNetworkInformation>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -50,6 +52,7 @@ struct Transfer {
     long long bytes = 0;
     long long max_bytes = Inet_max_text_feed_bytes;
     bool write_failed = false;
+    int write_errno = 0;                    // why the write failed (a full disk: ENOSPC)
     bool too_large = false;
     Clock::time_point last_activity = Clock::now();
     curl_off_t last_dlnow = 0;
@@ -69,6 +72,7 @@ size_t On_body(char *data, size_t size, size_t count, void *user)
     }
     if (std::fwrite(data, 1, length, transfer->file) != length) {
         transfer->write_failed = true;
+        transfer->write_errno = errno;
         return 0;   // makes curl end the transfer with a write error
     }
     transfer->bytes += static_cast<long long>(length);
@@ -139,10 +143,16 @@ void Configure(CURL *curl, const std::string &url, Transfer &transfer, curl_slis
 }
 
 // Flush and sync before the rename: the new name must never point at a half-written body.
-bool Finish_temporary(std::FILE *file)
+// A small body sits in the stream's buffer until here, so a full disk often shows only now.
+bool Finish_temporary(std::FILE *file, int &error)
 {
     bool good = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    return std::fclose(file) == 0 && good;
+    if (!good)
+        error = errno;
+    bool closed = std::fclose(file) == 0;
+    if (!closed && good)
+        error = errno;
+    return closed && good;
 }
 
 std::string Describe_failure(CURLcode code, const Transfer &transfer)
@@ -154,7 +164,8 @@ std::string Describe_failure(CURLcode code, const Transfer &transfer)
     if (code == CURLE_ABORTED_BY_CALLBACK)
         return "aborted";
     if (transfer.write_failed)
-        return "cannot write the temporary file";
+        return std::string("cannot write the temporary file: ") +
+               std::strerror(transfer.write_errno);
     return curl_easy_strerror(code);
 }
 
@@ -222,7 +233,9 @@ Inet_result Inet_Get_to_file(const std::string &url, const std::string &target_p
         transfer.max_bytes = options.max_body_bytes;
     transfer.file = Open_temporary(target_path, temp_path);
     if (!transfer.file) {
-        result.error = "cannot create a temporary file beside " + target_path;
+        result.error = "cannot create a temporary file beside " + target_path + ": " +
+                       std::strerror(errno);
+        result.write_failed = true;
         return result;
     }
 
@@ -251,16 +264,27 @@ Inet_result Inet_Get_to_file(const std::string &url, const std::string &target_p
     bool status_taken = !options.replace_only_on_2xx || Is_2xx(result.http_status);
     bool take = result.complete && result.error.empty() && status_taken;
     bool keep_refused = result.complete && !status_taken && !options.refused_answer_path.empty();
-    bool written = Finish_temporary(transfer.file);
+    int write_errno = 0;
+    bool written = Finish_temporary(transfer.file, write_errno);
+    if (take && written && options.accept_body && options.accept_body(temp_path.c_str()) == 0) {
+        take = false;
+        result.body_refused = true;
+        result.error = "the answer holds nothing the program reads";
+    }
+    int rename_errno = 0;
     if (take && written && std::rename(temp_path.c_str(), target_path.c_str()) == 0) {
         result.file_replaced = true;
     } else if (keep_refused && written &&
                std::rename(temp_path.c_str(), options.refused_answer_path.c_str()) == 0) {
         result.refused_answer_kept = true;
     } else {
+        rename_errno = errno;
         std::remove(temp_path.c_str());
-        if (take && result.error.empty())
-            result.error = "cannot replace " + target_path;
+        if (take && !written)
+            result.error = "cannot write " + target_path + ": " + std::strerror(write_errno);
+        else if (take)
+            result.error = "cannot replace " + target_path + ": " + std::strerror(rename_errno);
+        result.write_failed = transfer.write_failed || (take && !result.file_replaced);
     }
     return result;
 }

@@ -20,6 +20,9 @@
 //     written as received (a zero byte does not end a chunk).
 //   - Every body has a bound (Inet_max_*_bytes per kind of download): a larger answer is a
 //     failed transfer, so an endless or huge answer never fills the disk or the parser.
+//   - The caller may refuse a whole body before it replaces the target (accept_body): a
+//     captive portal's page where a feed was asked for is then a failed transfer too.
+//   - A body that cannot be written (a full disk) says so (write_failed) with the reason.
 //   - Transfers can be aborted from any thread (Inet_Set_abort); the thread pool does it at quit.
 //   - Thread-safe: libcurl is initialised once, each call uses its own handle.
 #pragma once
@@ -42,6 +45,7 @@ void Inet_Test_set_connected_state(int state);
 // and the target keeps its previous content.
 constexpr long long Inet_max_text_feed_bytes = 4LL << 20;    // feeds, search answers, notices
 constexpr long long Inet_max_brand_file_bytes = 1LL << 20;   // the sponsor's brand file
+constexpr long long Inet_max_advisory_bytes = 1LL << 20;     // an advisory page: far above a real one
 constexpr long long Inet_max_image_bytes = 16LL << 20;       // icons, logos and other images
 
 struct Inet_options {
@@ -55,6 +59,10 @@ struct Inet_options {
     // Where a whole answer that is not taken (a non-2xx status under replace_only_on_2xx)
     // is put instead, so that the caller can still read it; empty: it is thrown away.
     std::string refused_answer_path;
+    // Asked about a whole 2xx body (its temporary file) before it replaces the target, on the
+    // worker's thread: 0 refuses it (an answer that is not what was asked for, a captive
+    // portal's page), and the target keeps its previous content. Null takes every body.
+    int (*accept_body)(const char *path) = nullptr;
 };
 
 struct Inet_result {
@@ -65,7 +73,10 @@ struct Inet_result {
     bool file_replaced = false;     // the target now holds this body
     bool too_large = false;         // the body passed options.max_body_bytes
     bool refused_answer_kept = false;   // the answer went to options.refused_answer_path
-    std::string error;              // what went wrong, empty when complete
+    bool body_refused = false;      // options.accept_body refused the body
+    bool write_failed = false;      // the body could not be written (a full disk)
+    std::string error;              // what went wrong; empty when the body was taken, or when
+                                    // only its status kept it out
 };
 
 // Blocking; run it on a worker thread. The target's folder must exist. When the answer is

@@ -5,12 +5,21 @@
 #include "platform/userint.h"
 #include "platform/userint_internal.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
 namespace {
+
+// Why the last save of this thread failed; every save on a thread of its own.
+std::string &Last_error()
+{
+    thread_local std::string error;
+    return error;
+}
 
 // The file about to be replaced becomes the backup: a second name for the same bytes, set
 // through a temporary name so that the backup is always whole.
@@ -43,10 +52,40 @@ int SavePanelState(int panel, const char *path, int record)
         if (old)
             Keep_backup(path);
         file[record] = Userint_Snapshot(panel);
-        return Panelstate_Write(path, Panelstate_Encode(file));
+        errno = 0;
+        int result = Panelstate_Write(path, Panelstate_Encode(file));
+        Last_error() = result == 0 ? "" : errno != 0 ? std::strerror(errno) : "cannot be written";
+        return result;
     } catch (...) {
+        Last_error() = "cannot be written";
         return Panelstate_io_error;
     }
+}
+
+const char *Panelstate_Last_error() { return Last_error().c_str(); }
+
+int Panelstate_Remove_stale_temporaries(const char *path)
+{
+    if (path == nullptr || path[0] == '\0')
+        return 0;
+    std::filesystem::path target(path);
+    std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    // The save's temporary is the name + ".tmp-" + six characters (Panelstate_Write); the
+    // backup's is the backup's name + ".new" (Keep_backup).
+    std::string temporary = target.filename().string() + ".tmp-";
+    std::string backup_temporary =
+        target.filename().string() + Panelstate_backup_suffix + ".new";
+    int removed = 0;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, error)) {
+        std::string name = entry.path().filename().string();
+        bool stale = (name.size() == temporary.size() + 6 &&
+                      name.compare(0, temporary.size(), temporary) == 0) ||
+                     name == backup_temporary;
+        if (stale && entry.is_regular_file(error) && std::filesystem::remove(entry.path(), error))
+            ++removed;
+    }
+    return removed;
 }
 
 int RecallPanelState(int panel, const char *path, int record)

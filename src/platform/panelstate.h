@@ -32,3 +32,12 @@ int RecallPanelState(int panel, const char *path, int record);
 // 1 when path is a whole, intact panel-state file, 0 when it is missing, -1 when it is there
 // but cannot be read as one (damaged, cut short, another format, unreadable).
 int Panelstate_Check_file(const char *path);
+
+// Removes the temporary files that saves of path left behind (a process killed during a
+// save): path + ".tmp-" and six characters, and the backup's own temporary. Only for a file
+// that no running save writes. The count removed.
+int Panelstate_Remove_stale_temporaries(const char *path);
+
+// Why the last SavePanelState of this thread failed ("No space left on device"); empty after
+// a save that worked.
+const char *Panelstate_Last_error();

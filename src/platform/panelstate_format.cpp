@@ -325,9 +325,16 @@ int Panelstate_Write(const std::string &path, const std::string &bytes)
         return Panelstate_io_error;
     }
     bool written = Write_all(fd, bytes.data(), bytes.size()) == 0 && ::fsync(fd) == 0;
-    written = (::close(fd) == 0) && written;
+    int failure = written ? 0 : errno;
+    bool closed = ::close(fd) == 0;
+    if (!closed && written)
+        failure = errno;
+    written = closed && written;
     if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
+        if (written)
+            failure = errno;
         ::unlink(temp.c_str());
+        errno = failure;        // the caller reports why (a full disk: ENOSPC)
         return Panelstate_io_error;
     }
     Sync_folder(folder);

@@ -37,7 +37,7 @@ struct Runtime_state {
     std::atomic<bool> shutting_down{false};
     bool work_done = false;                          // the last poll did something (UI thread)
     std::atomic<bool> quit_requested{false};
-    void (*quit_handler)() = nullptr;                // run for SIGTERM and SIGINT
+    void (*quit_handler)() = nullptr;                // run for SIGTERM, SIGHUP and SIGINT
     QSocketNotifier *quit_notifier = nullptr;        // reads the signal pipe on the UI thread
 };
 
@@ -282,8 +282,12 @@ void Runtime_Set_quit_request_handler(void (*handler)())
     action.sa_handler = On_quit_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    // A desktop session that ends sends SIGTERM and at once SIGHUP (the terminal or the
+    // session leader going away): both, and Ctrl+C, are one quit request. A further signal
+    // during the quit only writes to the pipe again; the request is taken once.
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 bool Runtime_Quit_requested() { return State().quit_requested.load(); }

@@ -9,7 +9,7 @@
 //   - Runtime_Run_on_ui_thread: run now when on the UI thread, else post and wait;
 //   - Runtime_Wait_for_work: the UI thread's idle wait, which ends with the next event or
 //     posted work instead of polling;
-//   - Runtime_Set_quit_request_handler: SIGTERM and SIGINT (the session ending, Ctrl+C) run
+//   - Runtime_Set_quit_request_handler: SIGTERM, SIGHUP and SIGINT (the session ending, Ctrl+C) run
 //     the program's own quit command instead of killing the process; so does the Quit event
 //     that Qt delivers when the session manager ends the session. Open popups are closed
 //     as if cancelled first, later popups answer "cancelled" at once, and no new thread-pool
@@ -51,7 +51,7 @@ int Runtime_Popup_depth();
 void Runtime_Add_shutdown_hook(std::function<void()> hook);
 void Runtime_Run_shutdown_hooks();
 
-// From the call on, SIGTERM and SIGINT no longer end the process: the handler runs once per
+// From the call on, SIGTERM, SIGHUP and SIGINT no longer end the process: the handler runs once per
 // signal on the UI thread, as posted work inside ProcessSystemEvents (never inside a popup
 // and never before the program polls), so it can save and quit as its own command does.
 // Call on the UI thread; a second call replaces the handler.

@@ -42,9 +42,8 @@ int Apply_user_value(Ui_control &control, const char *value)
     std::string text = value ? value : "";
     switch (control.kind) {
     case CTRL_TEXT_BOX: {
-        auto *box = static_cast<QPlainTextEdit *>(control.widget.data());
-        QSignalBlocker quiet(box);
-        box->setPlainText(QString::fromStdString(text));
+        Ui_Text_box_set(static_cast<QPlainTextEdit *>(control.widget.data()),
+                        QString::fromStdString(text));
         return UIE_no_error;
     }
     case CTRL_STRING:

@@ -240,7 +240,9 @@ int GetValueFromIndex(int panel, int control, int index, char *value);
 int GetLabelFromIndexSize(int panel, int control, int index, char *label, std::size_t size);
 int GetValueFromIndexSize(int panel, int control, int index, char *value, std::size_t size);
 
-// text boxes: SetCtrlVal appends; ResetTextBox replaces everything
+// text boxes: SetCtrlVal appends; ResetTextBox replaces everything. A large text reads back
+// whole at once but is put on screen in pieces of 64 KiB, one per turn of the event loop, so
+// the window keeps answering (the original showed it in one go).
 int ResetTextBox(int panel, int control, const char *text);
 
 // pictures and buttons with images (.bmp, .ico, .png); the old image stays when loading fails

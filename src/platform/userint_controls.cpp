@@ -718,9 +718,7 @@ int Ui_Set_value(Ui_control &control, const Ui_value &value)
         auto *box = static_cast<QPlainTextEdit *>(widget);
         QString text = QString::fromStdString(value.type == Ui_value::Text ? value.text
                                                                            : value.Format());
-        QTextCursor end = box->textCursor();
-        end.movePosition(QTextCursor::End);
-        end.insertText(text);
+        Ui_Text_box_append(box, text);
         return UIE_no_error;
     }
     case CTRL_CHECK_BOX:
@@ -758,7 +756,7 @@ int Ui_Get_value(const Ui_control &control, Ui_value *value)
         return UIE_no_error;
     case CTRL_TEXT_BOX:
         *value = Ui_value::Of_text(
-            static_cast<QPlainTextEdit *>(widget)->toPlainText().toUtf8().constData());
+            Ui_Text_box_text(static_cast<QPlainTextEdit *>(widget)).toUtf8().constData());
         return UIE_no_error;
     case CTRL_CHECK_BOX:
     case CTRL_TOGGLE:
@@ -790,7 +788,7 @@ std::string Ui_Display_text(const Ui_control &control)
     case CTRL_NUMERIC:
     case CTRL_STRING: return static_cast<QLineEdit *>(widget)->text().toStdString();
     case CTRL_TEXT_MSG: return static_cast<QLabel *>(widget)->text().toStdString();
-    case CTRL_TEXT_BOX: return static_cast<QPlainTextEdit *>(widget)->toPlainText().toStdString();
+    case CTRL_TEXT_BOX: return Ui_Text_box_text(static_cast<QPlainTextEdit *>(widget)).toStdString();
     case CTRL_COMMAND_BUTTON: case CTRL_CHECK_BOX: case CTRL_TOGGLE:
         return static_cast<QAbstractButton *>(widget)->text().toStdString();
     case CTRL_LIST_BOX: case CTRL_RING: {
@@ -979,9 +977,8 @@ int ResetTextBox(int panel, int control, const char *text)
     return With_ctrl(panel, control, [&](Ui_control &record) {
         if (record.kind != CTRL_TEXT_BOX)
             return UIE_invalid_value;
-        auto *box = static_cast<QPlainTextEdit *>(record.widget.data());
-        QSignalBlocker quiet(box);
-        box->setPlainText(QString::fromUtf8(text ? text : ""));
+        Ui_Text_box_set(static_cast<QPlainTextEdit *>(record.widget.data()),
+                        QString::fromUtf8(text ? text : ""));
         return UIE_no_error;
     });
 }

@@ -22,6 +22,7 @@ class QString;
 class QLabel;
 class QMainWindow;
 class QMenuBar;
+class QPlainTextEdit;
 class QScrollArea;
 class QTimer;
 class QWidget;
@@ -178,6 +179,13 @@ bool Ui_Is_text_attribute(int attribute);
 int Ui_Set_text_attribute(Ui_control &control, int attribute, int value);
 int Ui_Get_text_attribute(const Ui_control &control, int attribute, int *value);
 void Ui_Fit_text(Ui_control &control);     // after a new text or size: fit it to the width
+
+// text boxes (userint_textbox.cpp): a large text goes in in pieces, one per turn of the event
+// loop, so the window keeps answering; the box reads back whole at once, and an append
+// lands after what is still due.
+void Ui_Text_box_set(QPlainTextEdit *box, const QString &text);
+void Ui_Text_box_append(QPlainTextEdit *box, const QString &text);
+QString Ui_Text_box_text(const QPlainTextEdit *box);
 
 // ---- lists and rings (userint_lists.cpp)
 bool Ui_Is_list(const Ui_control &control);

@@ -46,9 +46,8 @@ void Apply_items(Ui_control &control, const Userint_ctrl_state &state)
 void Apply_value(Ui_control &control, const Userint_ctrl_state &state)
 {
     if (control.kind == CTRL_TEXT_BOX) {   // a text box is replaced, not appended to
-        auto *box = static_cast<QPlainTextEdit *>(control.widget.data());
-        QSignalBlocker quiet(box);
-        box->setPlainText(QString::fromStdString(state.value));
+        Ui_Text_box_set(static_cast<QPlainTextEdit *>(control.widget.data()),
+                        QString::fromStdString(state.value));
         return;
     }
     if (auto *meter = qobject_cast<Meter_widget *>(control.widget.data());

@@ -69,6 +69,8 @@ void Reset_shared_state()
     TrayIconHandle2 = 0;
     VisibleState = 0;
     Tray_flag = 0;
+    for (int kind = 0; kind < Trouble_kinds; kind++)
+        Clear_write_trouble(kind);
     for (int *panel : {&PanelAbout, &PanelAlarm, &PanelAlert, &PanelBalloon, &PanelBanner,
                        &PanelBrandicon, &PanelConversion, &PanelCsv, &PanelIcon,
                        &PanelIconselect, &PanelList, &PanelLive, &PanelLogo, &PanelMaps,
@@ -100,5 +102,10 @@ int Save_setup_record(int panel, int record)
 {
     char path[300];
     Setup_path(path);
-    return SavePanelState(panel, path, record);
+    int result = SavePanelState(panel, path, record);
+    if (result == Panelstate_io_error)
+        Report_write_trouble(Trouble_settings, "settings", path, Panelstate_Last_error());
+    else if (result == 0)
+        Clear_write_trouble(Trouble_settings);
+    return result;
 }

@@ -88,6 +88,21 @@ void Setup_path(char *path);        // Directory_data/setup.bin; path holds 300 
 int Recall_setup_record(int panel, int record);
 int Save_setup_record(int panel, int record);
 
+// ---- files the program could not write, told once until the write works again
+constexpr int Trouble_feed = 0;         // a downloaded file: the feeds, advisories, brand
+constexpr int Trouble_icon = 1;         // the tray's temp.ico
+constexpr int Trouble_settings = 2;     // setup.bin
+constexpr int Trouble_kinds = 3;
+extern char Write_trouble[Trouble_kinds][200];  // "Cannot write setup.bin: No space left ..."
+// A failed write: a trace line each time (subsystem, file, reason), and the kind's text for
+// the tray's tool tip. 1 when the text is new (not told yet).
+int Report_write_trouble(int kind, const char *subsystem, const char *file, const char *reason);
+// The same without the trace line, for a failure already traced where it happened.
+int Note_write_trouble(int kind, const char *file, const char *reason);
+void Clear_write_trouble(int kind);     // the kind's write worked again
+// Every standing trouble, one a line, into text; 1 when there is any.
+int Write_trouble_note(char *text, int size);
+
 // ---- the shell's entries for the subsystems. The shell points them at its own functions;
 // a test may point one at a recorder and put it back afterwards.
 struct Shell_entries {

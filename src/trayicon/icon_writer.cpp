@@ -9,7 +9,9 @@
 //   126 colour bitmap, bottom row first; then the transparency mask, bottom row first
 #include "trayicon/trayicon.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/systray.h"
 #include "shared/shared_state.h"
@@ -113,7 +115,8 @@ void Icon_WriteImage(Icon *icon, std::FILE *stream)
         Write_mask_row(icon, stream, y);
 }
 
-// Writes the whole file under the temporary name; 1 when every byte reached the disk.
+// Writes the whole file under the temporary name; 1 when every byte reached the disk, else
+// errno tells why.
 static int Write_icon_file(Icon *icon, const char *path)
 {
     std::FILE *stream = std::fopen(path, "wb");
@@ -126,7 +129,11 @@ static int Write_icon_file(Icon *icon, const char *path)
                        Icon_dir_header_bytes + Icon_dir_entry_bytes);
     Icon_WriteImage(icon, stream);
     int failed = std::ferror(stream);
-    return std::fclose(stream) == 0 && !failed;
+    int failure = errno;
+    bool closed = std::fclose(stream) == 0;
+    if (failed)
+        errno = failure;
+    return closed && !failed;
 }
 
 // The file goes to the data folder (the program folder may be read-only) through a
@@ -141,11 +148,15 @@ int IconFile_Save(IconFile *file)
     std::snprintf(file->fileName, sizeof file->fileName, "%.259s", path);
 
     Icon *icon = nullptr;
+    errno = 0;
     int written = ListGetItem(file->icons, &icon, 1) && icon && Write_icon_file(icon, part) &&
                   std::rename(part, path) == 0;
     if (written) {
+        Clear_write_trouble(Trouble_icon);
         SetTrayIconAttr(TrayIconHandle2, ATTR_TRAY_ICON_FILE, path);
     } else {
+        const char *reason = errno != 0 ? std::strerror(errno) : "no icon to write";
+        Report_write_trouble(Trouble_icon, "trayicon", path, reason);
         std::remove(part);
         SetTrayIconAttr(TrayIconHandle2, ATTR_TRAY_ICON_FILE, Branding_icon);
     }

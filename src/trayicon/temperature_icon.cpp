@@ -217,13 +217,19 @@ static void Show_temperature_icon()
     if (!Show_drawn_icon_again(look))
         Draw_temperature_icon(look);
 
-    // Until the first station the tooltip keeps the program's own "Click - ..." text.
+    // Until the first station the tooltip keeps the program's own "Click - ..." text. A file
+    // that cannot be written is told first, so that the tip's limit never cuts it off.
+    char note[sizeof Write_trouble + 8];
+    bool trouble = Write_trouble_note(note, sizeof note) != 0;
     const StationData *live = Live_row();
-    if (!live)
+    if (!live && !trouble)
         return;
-    char tooltip[500];
-    std::snprintf(tooltip, sizeof tooltip, "%s %s, %s...%s", live->time_text, City, State,
-                  Cconds);
+    char tooltip[sizeof note + 200];
+    if (!live)
+        std::snprintf(tooltip, sizeof tooltip, "%s", note);
+    else
+        std::snprintf(tooltip, sizeof tooltip, "%s%s%s %s, %s...%s", note, trouble ? "\n" : "",
+                      live->time_text, City, State, Cconds);
     SetTrayIconAttr(TrayIconHandle2, ATTR_TRAY_TOOLTIP, tooltip);
 }
 

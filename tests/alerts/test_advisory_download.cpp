@@ -3,7 +3,11 @@
 // in place and ask again on the next tick.
 #include "alerts_fixture.h"
 
+#include <QTimer>
+
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <thread>
 
@@ -160,9 +164,9 @@ TEST_F(Advisory_download, a_failed_or_error_answer_keeps_the_previous_advisories
         EXPECT_EQ(Process_warning_flag, 1);
     }
 
-    // A page beyond the bound of a text feed is no data either.
+    // A page beyond the advisory page's bound is no data either.
     service_->reset();
-    std::string huge = "WarningType:FOG\n" + std::string(Inet_max_text_feed_bytes, 'x');
+    std::string huge = "WarningType:FOG\n" + std::string(Inet_max_advisory_bytes, 'x');
     service_->serve("/auto/velidor/62701", huge);
     Fetch();
     EXPECT_EQ(File(), file);
@@ -178,17 +182,104 @@ TEST_F(Advisory_download, a_failed_or_error_answer_keeps_the_previous_advisories
     EXPECT_EQ(Warning_bytes, 0);
 }
 
-TEST_F(Advisory_download, an_empty_answer_is_no_advisories_and_asks_again)
+// An empty 200 answer is a failed fetch: an active warning must not turn into "No
+// Advisories" because a server answered with nothing. A page without "WarningType:" still
+// means no advisories.
+TEST_F(Advisory_download, an_empty_answer_keeps_the_advisories_and_asks_again)
 {
     Place("62701", "", "", "");
     Fetch();
+    ASSERT_EQ(Warning_flag, Level_red);
+    std::string file = File(), text = Warning_text();
     service_->set_fault("/auto/velidor/62701", "empty");
     Fetch();
-    EXPECT_EQ(File(), "");
+    EXPECT_EQ(File(), file);
+    EXPECT_STREQ(Warning_description, "Severe Thunderstorm Watch,...");
+    EXPECT_EQ(Warning_text(), text);
+    EXPECT_EQ(Warning_flag, Level_red);
+    EXPECT_EQ(Warning_bytes, 0) << "no data: the next tick asks again";
+
+    service_->reset();
+    service_->serve("/auto/velidor/62701", "<!-- no advisories for this place -->\n");
+    Fetch();
     EXPECT_STREQ(Warning_description, "No Advisories");
-    EXPECT_EQ(Warning_text(), "No Advisories");
     EXPECT_EQ(Warning_flag, Level_none);
-    EXPECT_EQ(Warning_bytes, 0);
+    EXPECT_GT(Warning_bytes, 0);
+}
+
+// The largest page the advisory download takes: a real page is a few kilobytes, this one is
+// the whole bound in short lines, the shape that cost the most when every line was a call.
+std::string Largest_accepted_page()
+{
+    std::string page = "WarningType:TOR\nWarningDesc: Tornado Warning\nWarningMsg:\n<pre>\n";
+    const std::string line = "...TAKE COVER NOW...\n";
+    while (page.size() + line.size() + 7 <= static_cast<std::size_t>(Inet_max_advisory_bytes))
+        page += line;
+    page += "</pre>\n";
+    return page;
+}
+
+// While the largest accepted page is fetched and shown in the advisory view, the window
+// answers: no event waits longer than 100 ms. Measured as the longest gap between the
+// firings of a 10 ms timer, which fire only when the user-interface thread is free; the gap
+// is counted in the thread's own processor time, so that other programs on a busy machine
+// taking the processor away do not count as the window's own stillness (both are printed).
+TEST_F(Advisory_download, the_window_answers_while_the_largest_page_is_shown)
+{
+    Place("62701", "", "", "");
+    std::string page = Largest_accepted_page();
+    ASSERT_LE(page.size(), static_cast<std::size_t>(Inet_max_advisory_bytes));
+    service_->serve("/auto/velidor/62701", page);
+    // The advisory panel on screen on its own: the main window would bring up the web engine
+    // for its panes, whose start has nothing to do with the page.
+    DiscardPanel(PanelWarning);
+    PanelWarning = LoadPanel(0, "menu.uir", Uir_panel_warning);
+    ASSERT_GT(PanelWarning, 0);
+    DisplayPanel(PanelWarning);
+    Run_events_until([] { return false; }, 200);
+
+    using Clock = std::chrono::steady_clock;
+    auto thread_ms = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+    };
+    Clock::time_point last = Clock::now();
+    double last_cpu = thread_ms();
+    double longest_ms = 0, longest_wall_ms = 0;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        Clock::time_point now = Clock::now();
+        double cpu = thread_ms();
+        longest_wall_ms = std::max(
+            longest_wall_ms, std::chrono::duration<double, std::milli>(now - last).count());
+        longest_ms = std::max(longest_ms, cpu - last_cpu);
+        last = now;
+        last_cpu = cpu;
+    });
+    timer.start(10);
+    last = Clock::now();
+    last_cpu = thread_ms();
+    Fetch();
+    // and the pieces and paints that follow the completion
+    Run_events_until([] { return false; }, 500);
+    timer.stop();
+
+    EXPECT_EQ(Warning_flag, Level_red);
+    std::string shown = Warning_text();
+    EXPECT_GT(std::count(shown.begin(), shown.end(), '\n'), 40000) << "the whole page is shown";
+#if defined(__SANITIZE_ADDRESS__)
+    // An AddressSanitizer build runs several times slower: its times say nothing of the
+    // program's, and the bound is checked in the normal build only.
+    const double bound_ms = 1000.0;
+#else
+    const double bound_ms = 100.0;
+#endif
+    EXPECT_LT(longest_ms, bound_ms) << "the window stood still for " << longest_ms << " ms";
+    std::printf("longest wait of the window: %.1f ms of its own work (%.1f ms on the clock)\n",
+                longest_ms, longest_wall_ms);
+    PanelWarning = DiscardPanel(PanelWarning);
 }
 
 // One byte at a time: "WarningType:" never arrives in one piece, and still counts.

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "app_fixture.h"
+#include "full_disk.h"
+#include "platform/log.h"
 #include "platform/panelstate.h"
 
 namespace {
@@ -64,6 +66,57 @@ TEST_F(Settings_records, only_a_favourite_is_kept_when_the_program_ends_another_
     // ... and the program is killed: no Quit_program_callback.
     EXPECT_EQ(Record_recall(Uir_panel_live, Setup_live), 0);
     EXPECT_EQ(Record_recall(Uir_panel_radar, Setup_radar), UIE_no_such_record);
+}
+
+// A full disk at the settings save: the file on disk stays whole, each failed save leaves a
+// trace line, and the tray's tool tip names the file and the reason until a save works.
+TEST_F(Settings_records, a_save_the_disk_refuses_is_traced_and_told_until_a_save_works)
+{
+    Save_live_panel();
+    std::string good = Read_file(Setup_file());
+    Log_Test_keep_lines(true);
+    Log_Test_take_lines();
+    InsertListItem(PanelLive, Live_fav_list_display, -1, "Favourite 1", "KSFO");
+    {
+        Full_disk disk;
+        Save_live_panel();
+        Quit_program_callback();
+    }
+    EXPECT_EQ(Read_file(Setup_file()), good);
+    auto lines = Log_Test_take_lines();
+    ASSERT_GE(lines.size(), 2u) << "a line for each failed save";
+    for (const std::string &line : lines)
+        EXPECT_NE(line.find(" skyrell settings: " + Setup_file() + ": File too large"),
+                  std::string::npos)
+            << line;
+    char note[400];
+    ASSERT_EQ(Write_trouble_note(note, sizeof note), 1);
+    EXPECT_STREQ(note, "Cannot write setup.bin: File too large");
+
+    Save_live_panel();
+    EXPECT_EQ(Write_trouble_note(note, sizeof note), 0);
+    EXPECT_EQ(Record_recall(Uir_panel_live, Setup_live), 0);
+    EXPECT_TRUE(Log_Test_take_lines().empty());
+    Log_Test_keep_lines(false);
+}
+
+// A run killed during a settings save leaves its temporary files; the next start removes
+// them with the leftovers of downloads, and nothing else.
+TEST_F(Settings_records, start_up_removes_what_a_killed_save_left)
+{
+    std::filesystem::path folder = std::filesystem::path(Setup_file()).parent_path();
+    const char *stale[] = {"setup.bin.tmp-Ab12Cd", "setup.bin.tmp-zzzzzz",
+                           "setup.bin.backup.new"};
+    const char *kept[] = {"setup.bin.tmp-short", "other.bin.tmp-Ab12Cd", "setup.bin.backup"};
+    for (const char *name : stale)
+        Write_file(folder / name, "left by a kill");
+    for (const char *name : kept)
+        Write_file(folder / name, "keep");
+    Remove_stale_downloads();
+    for (const char *name : stale)
+        EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+    for (const char *name : kept)
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
 }
 
 TEST_F(Settings_records, the_thermometer_scale_follows_the_temperature_unit)

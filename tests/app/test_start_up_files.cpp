@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "branding/branding.h"
+#include "platform/log.h"
 #include "platform/panelstate.h"
 #include "platform/testseam.h"
 #include "platform/utility.h"
@@ -135,6 +136,61 @@ TEST_F(Start_up_files, a_hosts_file_without_feed_server_is_reported_and_built_in
         EXPECT_NE(popups[0].text.find(path), std::string::npos) << popups[0].text;
         EXPECT_NE(popups[0].text.find(c.message_part), std::string::npos) << popups[0].text;
     }
+    Testseam_Answer_popups(false);
+}
+
+// A host value that cannot be used is refused with its key named, never cut or taken in
+// part: the built-in host stays, one popup names the file, and each refusal leaves a trace
+// line. Lines are read whole, so the tail of a long comment is never a line of its own.
+TEST_F(Start_up_files, a_host_value_that_cannot_be_used_is_refused_with_its_key)
+{
+    const std::string long_host = "http://" + std::string(285, 'h') + ".example";
+    const struct {
+        const char *what;
+        std::string file;
+        const char *feed_server;            // after the read
+        const char *message_part;           // nullptr: no message
+    } cases[] = {
+        {"a comment longer than a read: its tail is still comment",
+         "Feed_server=http://feed.example\n# " + std::string(420, 'x') +
+             "Feed_server=http://smuggled.example\n",
+         "http://feed.example", nullptr},
+        {"a 300-character value", "Feed_server=" + long_host + "\n", "http://127.0.0.1:8765",
+         "Feed_server is 300 characters long, and holds at most 199"},
+        {"a file address", "Feed_server=file:///etc/passwd\n", "http://127.0.0.1:8765",
+         "Feed_server is not an http or https address"},
+        {"no scheme", "Feed_server=feed.example\nMap_server=http://maps.example\n",
+         "http://127.0.0.1:8765", "Feed_server is not an http or https address"},
+    };
+    Testseam_Answer_popups(true);
+    Log_Test_keep_lines(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = program.file("hosts-test.ini");
+        Write_file(path, c.file);
+        setenv("SKYRELL_HOSTS", path.c_str(), 1);
+        Feed_server[0] = '\0';
+        Testseam_Clear_popups();
+        Log_Test_take_lines();
+        Read_host_settings();
+        EXPECT_STREQ(Feed_server, c.feed_server);
+        auto popups = Testseam_Popups_shown();
+        auto lines = Log_Test_take_lines();
+        if (c.message_part == nullptr) {
+            EXPECT_TRUE(popups.empty());
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        ASSERT_EQ(popups.size(), 1u);
+        EXPECT_EQ(popups[0].title, "Host Settings Error");
+        EXPECT_NE(popups[0].text.find(path), std::string::npos) << popups[0].text;
+        EXPECT_NE(popups[0].text.find(c.message_part), std::string::npos) << popups[0].text;
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(" skyrell settings: " + path + ": " + c.message_part),
+                  std::string::npos)
+            << lines[0];
+    }
+    Log_Test_keep_lines(false);
     Testseam_Answer_popups(false);
 }
 

@@ -166,12 +166,14 @@ TEST_F(Brand_download_test, a_failed_download_keeps_the_brand_and_ends_the_job)
     EXPECT_EQ(Brand_file(), previous);
 }
 
-TEST_F(Brand_download_test, an_empty_answer_empties_the_file_and_applies_nothing)
+// An empty answer is a failed fetch: the brand file stays, so the next start keeps the brand.
+TEST_F(Brand_download_test, an_empty_answer_keeps_the_brand_file)
 {
-    Process("File.version=1.0\nFile.application.title=Applied\n");
+    const std::string previous = "File.version=1.0\nFile.application.title=Applied\n";
+    Process(previous);
     service_->set_fault("/autoasp/velidor/brandprefs.php", "empty");
     Download("velidor");
-    EXPECT_EQ(Brand_file(), "");
+    EXPECT_EQ(Brand_file(), previous);
     EXPECT_EQ(Window_title(), "Applied");
 }
 

@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "full_disk.h"
+#include "platform/log.h"
 #include "platform/panelstate.h"
+#include "platform/testseam.h"
 
 namespace {
 
@@ -139,6 +142,72 @@ TEST_F(Csv_file_test, unwritable_folder_writes_nothing_and_a_good_file_is_replac
     for (const auto &entry : std::filesystem::directory_iterator(csv_.path()))
         files += entry.is_regular_file();
     EXPECT_EQ(files, 1);
+}
+
+// A data file that cannot be written is told to the user, who chose its folder: one popup
+// naming the file and the reason, until a write works again, and a trace line for every
+// failed write. A good data.csv is never replaced by a failed write.
+TEST_F(Csv_file_test, a_file_that_cannot_be_written_is_told_once_until_it_works_again)
+{
+    No_rows = 1;
+    Write_file(csv_.path() / "plain-file", "a file where the folder should be");
+    const struct {
+        const char *what;
+        std::string folder;
+        bool full_disk;
+        const char *reason;
+    } cases[] = {
+        {"a missing folder", csv_.file("gone"), false, "its folder does not exist"},
+        {"a file for a folder", csv_.file("plain-file"), false,
+         "its folder is a file, not a folder"},
+        {"a full disk", csv_.path().string(), true, "File too large"},
+    };
+    Log_Test_keep_lines(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::snprintf(Create_csv_pathname, sizeof Create_csv_pathname, "%s/data.csv",
+                      csv_.path().c_str());
+        Create_csv_file();                              // a good file, and nothing to tell
+        std::string good = Read_file(Csv_path());
+        std::string path = c.folder + "/data.csv";
+        std::snprintf(Create_csv_pathname, sizeof Create_csv_pathname, "%s", path.c_str());
+        Testseam_Clear_popups();
+        Log_Test_take_lines();
+        MesoData[1].temp = 99.0f;
+        for (int write = 0; write < 3; write++) {
+            if (c.full_disk) {
+                Full_disk disk;
+                Create_csv_file();
+            } else {
+                Create_csv_file();
+            }
+        }
+        auto popups = Testseam_Popups_shown();
+        ASSERT_EQ(popups.size(), 1u) << "once, not on every write";
+        EXPECT_EQ(popups[0].title, "Data File Error");
+        EXPECT_NE(popups[0].text.find(path + " cannot be written: " + c.reason),
+                  std::string::npos)
+            << popups[0].text;
+        auto lines = Log_Test_take_lines();
+        ASSERT_EQ(lines.size(), 3u) << "a trace line for every failed write";
+        EXPECT_NE(lines[2].find(" skyrell display: " + path + ": " + c.reason),
+                  std::string::npos)
+            << lines[2];
+        EXPECT_EQ(Read_file(Csv_path()), good) << "the good file is not touched";
+
+        // once it works, a new failure is told again
+        if (c.full_disk) {
+            Create_csv_file();
+            EXPECT_NE(Read_file(Csv_path()), good);
+            {
+                Full_disk disk;
+                Create_csv_file();
+            }
+            EXPECT_EQ(Testseam_Popups_shown().size(), 2u);
+        }
+        MesoData[1].temp = 0.0f;
+    }
+    Log_Test_keep_lines(false);
 }
 
 TEST_F(Csv_file_test, dialog_saved_and_recalled_with_the_default_folder)

@@ -3,6 +3,8 @@
 // address while a search is pending, and the failures that must not leave the kind stuck.
 #include "feeds_ui_fixture.h"
 
+#include "full_disk.h"
+#include "platform/log.h"
 #include "platform/testseam.h"
 
 namespace {
@@ -65,9 +67,10 @@ TEST_F(Metar_job_test, led_is_on_while_the_fetch_runs)
     EXPECT_EQ(Led(), 0);
 }
 
-// Only a whole, non-empty 2xx answer replaces metar.txt: a cut, an error status, an empty
-// answer and one past the size bound all leave the last good feed, which is parsed again. An
-// error status is still read for the service's error texts.
+// Only a whole, non-empty 2xx answer that is a feed replaces metar.txt: a cut, an error
+// status, an empty answer, one past the size bound and a captive portal's page all leave the
+// last good feed, which is parsed again. An error status is still read for the service's
+// error texts.
 TEST_F(Metar_job_test, only_a_usable_answer_replaces_metar_txt)
 {
     const std::string good =
@@ -81,6 +84,7 @@ TEST_F(Metar_job_test, only_a_usable_answer_replaces_metar_txt)
         {"cut_body", 0, false, false},     {"status503", 0, false, false},
         {"status500", 0, false, true},     {"empty", 0, false, false},
         {"large", 50LL << 20, false, false}, {"large", 400LL << 20, true, false},
+        {"captive_portal", 0, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.fault) + (c.chunked ? " chunked" : ""));
@@ -110,6 +114,107 @@ TEST_F(Metar_job_test, only_a_usable_answer_replaces_metar_txt)
         }
         EXPECT_TRUE(Run_events_until(Jobs_idle, 15000));
     }
+}
+
+// What makes an answer a feed: anything the parsers read, the service's error pages
+// included (they are reported as today); any other page is no feed.
+TEST_F(Metar_job_test, an_answer_is_a_feed_when_it_holds_anything_the_parsers_read)
+{
+    const struct {
+        const char *what;
+        std::string answer;
+        int recognised;
+    } cases[] = {
+        {"a location header", "City:Phoenix\nState:AZ\n", 1},
+        {"the station section", "METAR: KPHX 141751Z\n", 1},
+        {"a favourite's station block", "Station:KPHX\nTempF:104\n", 1},
+        {"a personal station block, indented", "  StationID:KCASANFR58\nTempF:60\n", 1},
+        {"a candidate list", "<html>\nRESULTS=list\nDB.1.city=Springfield\n", 1},
+        {"the city-not-found page",
+         Read_file(Source_dir() / "tools/sample-service/data/search/not_found.html"), 1},
+        {"the region page",
+         Read_file(Source_dir() / "tools/sample-service/data/search/region.html"), 1},
+        {"the web server's error page", "<h1>Internal Server Error</h1>\n", 1},
+        {"a captive portal's page",
+         Read_file(Source_dir() / "tools/sample-service/data/errors/captive_portal.html"), 0},
+        {"a key without a word", "City:\nRADREGION:\n", 0},
+        {"a key inside a line", "<p>City: Phoenix</p>\n", 0},
+        {"the 404 page", Read_file(Source_dir() / "tools/sample-service/data/errors/404.html"),
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Write_file(data_.path() / "answer.txt", c.answer);
+        EXPECT_EQ(Feed_answer_recognised((data_.path() / "answer.txt").c_str()), c.recognised);
+    }
+}
+
+// In real time a standing server error would reopen its modal popup on every fetch: it is
+// told once, and again only after a fetch that brought stations, or for another address.
+TEST_F(Metar_job_test, a_standing_server_error_is_told_once)
+{
+    auto server_errors = [] {
+        int count = 0;
+        for (const Popup_record &popup : Testseam_Popups_shown())
+            count += popup.title == "Server Error" ? 1 : 0;
+        return count;
+    };
+    auto fetch = [] {
+        Update_metar();
+        return Run_events_until([] { return Update_metar_flag == 0; });
+    };
+    service_->set_fault("/auto/velidor/94107", "status500");
+    for (int tick = 0; tick < 4; tick++)
+        ASSERT_TRUE(fetch());
+    EXPECT_EQ(server_errors(), 1) << "one popup for four fetches of the same error";
+
+    service_->reset();
+    ASSERT_TRUE(fetch());
+    EXPECT_EQ(Metar_err, 0);
+    service_->set_fault("/auto/velidor/94107", "status500");
+    ASSERT_TRUE(fetch());
+    ASSERT_TRUE(fetch());
+    EXPECT_EQ(server_errors(), 2) << "told again after a fetch that worked";
+
+    service_->set_fault("/auto/velidor/85048", "status500");
+    std::snprintf(Metar_str, sizeof Metar_str, "%s",
+                  Url("/auto/velidor/85048?METAR=1&PWS=1&almanac=1&5DayFct=1&client=velidor")
+                      .c_str());
+    ASSERT_TRUE(fetch());
+    EXPECT_EQ(server_errors(), 3) << "told again for another place";
+}
+
+// A full disk when the feed is written: the last good metar.txt stays and is parsed again,
+// the failure leaves a trace line naming the address, and the tray's tool tip says which
+// file and why until a download is written again.
+TEST_F(Metar_job_test, a_feed_the_disk_refuses_keeps_the_last_one_and_is_told)
+{
+    const std::string good =
+        Read_file(Source_dir() / "tools/sample-service/data/feeds/phoenix.txt");
+    Write_file(data_.path() / "metar.txt", good);
+    Log_Test_keep_lines(true);
+    Log_Test_take_lines();
+    {
+        Full_disk disk;
+        Update_metar();
+        ASSERT_TRUE(Run_events_until([] { return Update_metar_flag == 0; }));
+    }
+    EXPECT_EQ(Data_file("metar.txt"), good);
+    EXPECT_STREQ(City, "Phoenix") << "the last good feed was parsed again";
+    auto lines = Log_Test_take_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(" skyrell feeds: " + std::string(Metar_str) + ": cannot write "),
+              std::string::npos)
+        << lines[0];
+    char note[400];
+    ASSERT_EQ(Write_trouble_note(note, sizeof note), 1);
+    EXPECT_STREQ(note, "Cannot write metar.txt: File too large");
+
+    Update_metar();
+    ASSERT_TRUE(Run_events_until([] { return Update_metar_flag == 0; }));
+    EXPECT_EQ(Write_trouble_note(note, sizeof note), 0) << "written again";
+    EXPECT_TRUE(Log_Test_take_lines().empty());
+    Log_Test_keep_lines(false);
 }
 
 TEST_F(Metar_job_test, unreachable_server_leaves_file_and_parses_it_again)

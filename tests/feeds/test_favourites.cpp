@@ -70,8 +70,9 @@ TEST_F(Favourites_test, added_station_downloads_and_shows_its_line)
     EXPECT_EQ(std::string(Fav_url[1]), Url("/auto/velidor/94107?METAR=1&STATION=KSFO"));
 }
 
-// An error page or an empty answer is no reason to lose a favourite's values: its file keeps
-// the last good answer, while the slot counts as having brought no data, so it is asked again.
+// An error page, an empty answer or a page that is no feed (a captive portal's) is no reason
+// to lose a favourite's values: its file keeps the last good answer, while the slot counts as
+// having brought no data, so it is asked again.
 TEST_F(Favourites_test, error_or_empty_answer_keeps_the_last_good_file)
 {
     std::snprintf(Zip, sizeof Zip, "94107");
@@ -80,7 +81,7 @@ TEST_F(Favourites_test, error_or_empty_answer_keeps_the_last_good_file)
     const std::string good = Data_file("fav1.txt");
     ASSERT_NE(good.find("KSFO"), std::string::npos);
 
-    for (const char *fault : {"status503", "empty", "cut_body"}) {
+    for (const char *fault : {"status503", "empty", "cut_body", "captive_portal"}) {
         SCOPED_TRACE(fault);
         service_->reset();
         service_->set_fault("/auto/velidor/94107", fault);

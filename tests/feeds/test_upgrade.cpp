@@ -87,11 +87,15 @@ TEST_F(Upgrade_test, daily_check_fetches_the_notice_and_shows_the_indicator)
     EXPECT_FLOAT_EQ(Latest, 1.6f);
     EXPECT_EQ(std::string(Latest_url), Url("/Skyrell/download.html"));
 
-    // an error answer is no notice: the previous file stays
-    service_->set_fault("/autoasp/downloads/upgrade.html", "status404");
-    Get_latest_version();
-    ASSERT_TRUE(Run_events_until(Jobs_idle));
-    EXPECT_NE(Data_file("upgrade.txt").find("1.6"), std::string::npos);
+    // an error answer or an empty one is no notice: the previous file stays
+    for (const char *fault : {"status404", "empty"}) {
+        SCOPED_TRACE(fault);
+        service_->reset();
+        service_->set_fault("/autoasp/downloads/upgrade.html", fault);
+        Get_latest_version();
+        ASSERT_TRUE(Run_events_until(Jobs_idle));
+        EXPECT_NE(Data_file("upgrade.txt").find("1.6"), std::string::npos);
+    }
 }
 
 class Logged_upgrade_test : public Upgrade_test {

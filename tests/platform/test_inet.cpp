@@ -2,6 +2,7 @@
 // target file and which leave it byte for byte as it was.
 #include "platform/inet.h"
 
+#include "full_disk.h"
 #include "sample_service.h"
 #include "test_support.h"
 
@@ -261,6 +262,46 @@ TEST(Inet, empty_and_error_answers_can_be_refused_and_kept_aside)
     EXPECT_TRUE(unavailable.refused_answer_kept);
     EXPECT_NE(Read_file(aside).find("Service Unavailable"), std::string::npos);
     EXPECT_EQ(Read_file(target), Previous);
+}
+
+// A whole 2xx body the caller refuses (a captive portal's page where a feed was asked for)
+// and a body the disk does not take both leave the previous file as it was, and say why.
+TEST(Inet, a_refused_body_and_a_full_disk_keep_the_previous_file)
+{
+    Sample_service service;
+    ASSERT_TRUE(service.running());
+    Temp_dir folder;
+    std::string target = folder.file("metar.txt");
+    Write_file(target, Previous);
+    service.serve(Feed_path, "<html><body>Sign in to the hotel network</body></html>\n", 200,
+                  {}, "text/html");
+    Inet_options options;
+    options.accept_body = [](const char *path) {
+        return Read_file(path).find("RADREGION:") != std::string::npos ? 1 : 0;
+    };
+    Inet_result portal = Inet_Get_to_file(service.url(Feed_path), target, options);
+    EXPECT_TRUE(portal.body_refused);
+    EXPECT_FALSE(portal.file_replaced);
+    EXPECT_FALSE(portal.write_failed);
+    EXPECT_FALSE(portal.error.empty());
+    EXPECT_EQ(Read_file(target), Previous);
+
+    service.serve(Feed_path, "City:Phoenix\nRADREGION:ph\n" + std::string(4000, '#'));
+    Inet_result full;
+    {
+        Full_disk disk;
+        full = Inet_Get_to_file(service.url(Feed_path), target, options);
+    }
+    EXPECT_TRUE(full.write_failed);
+    EXPECT_FALSE(full.file_replaced);
+    EXPECT_NE(full.error.find("File too large"), std::string::npos) << full.error;
+    EXPECT_EQ(Read_file(target), Previous);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
+        << "no temporary file is left";
+
+    Inet_result taken = Inet_Get_to_file(service.url(Feed_path), target, options);
+    EXPECT_TRUE(taken.file_replaced) << taken.error;
+    EXPECT_TRUE(taken.error.empty());
 }
 
 // What a killed process left: only the temporary files of transfers go.

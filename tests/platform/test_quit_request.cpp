@@ -1,4 +1,5 @@
-// A quit request while a real popup is open: SIGTERM and the session manager's Quit event
+// A quit request while a real popup is open: SIGTERM, SIGHUP (alone, or at once after SIGTERM
+// as a desktop session ends) and the session manager's Quit event
 // close the popup as if cancelled, later popups answer "cancelled" without showing, no new
 // thread-pool job starts, and the program's quit handler runs once it polls again.
 #include <gtest/gtest.h>
@@ -39,7 +40,12 @@ TEST_P(Quit_request, closes_the_open_popup_and_starts_nothing_new)
         requested = std::chrono::steady_clock::now();
         if (how == "SIGTERM")
             std::raise(SIGTERM);
-        else
+        else if (how == "SIGHUP")
+            std::raise(SIGHUP);
+        else if (how == "SIGTERM_then_SIGHUP") {
+            std::raise(SIGTERM);
+            std::raise(SIGHUP);
+        } else
             QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
     });
     char answer[40] = "typed";
@@ -65,8 +71,12 @@ TEST_P(Quit_request, closes_the_open_popup_and_starts_nothing_new)
     for (int i = 0; i < 50 && Handler_runs == 0; ++i)
         ProcessSystemEvents();
     EXPECT_EQ(Handler_runs, 1) << "the quit runs once the program polls";
+    for (int i = 0; i < 20; ++i)
+        ProcessSystemEvents();
+    EXPECT_EQ(Handler_runs, 1) << "a second signal is the same request, not a second quit";
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, Quit_request, ::testing::Values("SIGTERM", "session_quit"));
+INSTANTIATE_TEST_SUITE_P(Requests, Quit_request, ::testing::Values("SIGTERM", "SIGHUP", "SIGTERM_then_SIGHUP",
+                                                               "session_quit"));
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <random>
 
+#include "full_disk.h"
+#include "platform/log.h"
+
 namespace {
 
 using Icon_writer = Tray_icon_test;
@@ -121,6 +124,63 @@ TEST_F(Icon_writer, a_failed_write_keeps_the_old_file_and_shows_the_programs_ico
     IconFile_Dispose(file);
     EXPECT_EQ(Read_file(Temp_ico()), good);
     EXPECT_EQ(Tray_centre(), Brand_icon_colour);
+}
+
+// A full disk when the icon is written: the old file stays, the program's icon is shown, a
+// trace line is written each time, and the tool tip says which file and why until a write
+// works again.
+TEST_F(Icon_writer, a_full_disk_is_traced_and_told_in_the_tool_tip_until_a_write_works)
+{
+    IconFile *file = New_file();
+    IconFile_Save(file);
+    IconFile_Dispose(file);
+    std::string good = Read_file(Temp_ico());
+
+    Log_Test_keep_lines(true);
+    Log_Test_take_lines();
+    for (int tick = 0; tick < 2; tick++) {
+        file = New_file();
+        SelectedIcon()->cells[16][16].colorIndex = 12;
+        {
+            Full_disk disk;
+            EXPECT_EQ(IconFile_Save(file), 0);
+        }
+        IconFile_Dispose(file);
+    }
+    EXPECT_EQ(Read_file(Temp_ico()), good);
+    EXPECT_EQ(Tray_centre(), Brand_icon_colour);
+    auto lines = Log_Test_take_lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find(" skyrell trayicon: " + Temp_ico() + ": File too large"),
+              std::string::npos)
+        << lines[1];
+    char note[400];
+    ASSERT_EQ(Write_trouble_note(note, sizeof note), 1);
+    EXPECT_STREQ(note, "Cannot write temp.ico: File too large");
+
+    // what the tray's tick shows: the trouble first, then the live station
+    Set_live(21.0f, 70.0f);
+    std::snprintf(City, sizeof City, "Phoenix");
+    std::snprintf(State, sizeof State, "AZ");
+    {
+        Full_disk disk;
+        Update_tray();
+    }
+    EXPECT_EQ(Systray_Test_tooltip(TrayIconHandle2).rfind("Cannot write temp.ico: File too "
+                                                          "large\n", 0), 0u)
+        << Systray_Test_tooltip(TrayIconHandle2);
+    EXPECT_NE(Systray_Test_tooltip(TrayIconHandle2).find("Phoenix, AZ"), std::string::npos);
+    Update_tray();
+    EXPECT_EQ(Systray_Test_tooltip(TrayIconHandle2).find("Cannot write"), std::string::npos)
+        << "gone once the icon is written again";
+    Log_Test_take_lines();
+
+    file = New_file();
+    EXPECT_EQ(IconFile_Save(file), 1);
+    IconFile_Dispose(file);
+    EXPECT_EQ(Write_trouble_note(note, sizeof note), 0) << "the write works again";
+    EXPECT_TRUE(Log_Test_take_lines().empty());
+    Log_Test_keep_lines(false);
 }
 
 }  // namespace

@@ -574,6 +574,10 @@ void Serve(Service &service, const httplib::Request &request, httplib::Response 
         answer = {200, "", "text/plain"};
     } else if (mode == "empty") {
         answer = {200, "", "text/plain"};
+    } else if (mode == "captive_portal") {
+        bool found = false;
+        answer = {200, Read_whole(service.data_dir / "errors" / "captive_portal.html", found),
+                  "text/html"};
     } else {
         answer = Answer_from_routes(service, path, raw_query);
     }
