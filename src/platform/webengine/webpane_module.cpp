@@ -111,11 +111,12 @@ QWebEngineProfile *Shared_profile()
     if (!state.profile) {
         Add_engine_switches();
         // The engine starts with the first profile and asks Qt whether OpenGL may be used
-        // from several threads. On X11 Qt answers by making a trial OpenGL context, which
-        // loads the OpenGL driver (llvmpipe and its threads, for good) though nothing here
-        // draws with OpenGL; Qt's documented switch skips that trial, and the answer is not
-        // used. The switch is read once, so it is taken away again: programs the user opens
-        // from here must not inherit it.
+        // from several threads (to place its compositor's thread). On X11 Qt answers by
+        // making a trial OpenGL context, which loads the OpenGL driver (llvmpipe and its
+        // threads, for good) though nothing here draws with OpenGL. Qt's switch
+        // QT_OPENGL_NO_SANITY_CHECK skips the trial and answers yes, as the trial did here.
+        // Qt reads it once, so it is taken away again: programs the user opens from here
+        // must not inherit it.
         const char *const no_trial = "QT_OPENGL_NO_SANITY_CHECK";
         bool set_here = !qEnvironmentVariableIsSet(no_trial);
         if (set_here)
