@@ -10,7 +10,9 @@
 # engine's processes included):
 #   - idle CPU in percent of one core;
 #   - wakeups per second: voluntary and involuntary context switches of every thread;
-#   - resident (RSS) and proportional (PSS) memory at the end, in MiB.
+#   - resident (RSS), proportional (PSS) and private (USS) memory at the end, in MiB;
+#   - the threads of an OpenGL software renderer (Mesa's llvmpipe) in the program, which
+#     should be none: the web panes draw without OpenGL.
 # IDLE_PLACE sets the home location (see below). A tray host must run for "hidden" to mean
 # hidden in the tray (under Xvfb, e.g. trayer).
 set -eu
@@ -111,12 +113,15 @@ sum_samples() {
         }' "${@:2}"
 }
 
-# Sum of a field of /proc/PID/smaps_rollup (kB) over the given processes, in MiB.
+# Sum of a field of /proc/PID/smaps_rollup (kB) over the given processes, in MiB. "Uss" is
+# the private memory: Private_Clean and Private_Dirty together.
 memory_mib() {
     local field=$1
     shift
     cat $(for pid in "$@"; do echo /proc/"$pid"/smaps_rollup; done) 2>/dev/null \
-        | awk -v f="$field:" '$1 == f {kb += $2} END {printf "%.1f", kb / 1024}'
+        | awk -v f="$field" '$1 == f ":" {kb += $2}
+                             f == "Uss" && ($1 == "Private_Clean:" || $1 == "Private_Dirty:") {kb += $2}
+                             END {printf "%.1f", kb / 1024}'
 }
 
 measure() {
@@ -145,11 +150,15 @@ measure() {
     processes=$(echo $tree | wc -w)
     echo "$totals" | awk -v mode="$mode" -v s="$elapsed" -v n="$processes" \
         -v rss="$(memory_mib Rss "$program_pid")" -v pss="$(memory_mib Pss "$program_pid")" \
-        -v trss="$(memory_mib Rss $tree)" -v tpss="$(memory_mib Pss $tree)" '{
-        printf "%-7s program:  cpu %6.3f %%  wakeups %6.1f/s  rss %6s MiB  pss %6s MiB\n",
-               mode, $1 / 1e7 / s, $2 / s, rss, pss
-        printf "%-7s tree (%d): cpu %6.3f %%  wakeups %6.1f/s  rss %6s MiB  pss %6s MiB\n",
-               mode, n, $3 / 1e7 / s, $4 / s, trss, tpss }'
+        -v trss="$(memory_mib Rss $tree)" -v tpss="$(memory_mib Pss $tree)" \
+        -v uss="$(memory_mib Uss "$program_pid")" -v tuss="$(memory_mib Uss $tree)" \
+        -v llvmpipe="$(cat /proc/"$program_pid"/task/*/comm 2>/dev/null | grep -c llvmpipe)" '{
+        printf "%-7s program:  cpu %6.3f %%  wakeups %6.1f/s  rss %6s MiB  pss %6s MiB" \
+               "  uss %6s MiB  llvmpipe threads %d\n",
+               mode, $1 / 1e7 / s, $2 / s, rss, pss, uss, llvmpipe
+        printf "%-7s tree (%d): cpu %6.3f %%  wakeups %6.1f/s  rss %6s MiB  pss %6s MiB" \
+               "  uss %6s MiB\n",
+               mode, n, $3 / 1e7 / s, $4 / s, trss, tpss, tuss }'
     kill -TERM "$program_pid"
     wait "$program_pid" 2>/dev/null || true
     program_pid=

@@ -136,6 +136,20 @@ QApplication *Runtime_Application()
     return state.application;
 }
 
+void Runtime_End_application()
+{
+    Runtime_state &state = State();
+    if (!state.application || !Runtime_On_ui_thread())
+        return;
+    // The notifier is the application's child and goes with it; a late signal finds the
+    // pipe's write end still open and is simply not read.
+    state.quit_notifier = nullptr;
+    state.dispatcher = nullptr;
+    QApplication *application = state.application;
+    state.application = nullptr;
+    delete application;
+}
+
 bool Runtime_On_ui_thread()
 {
     QCoreApplication *application = QCoreApplication::instance();

@@ -29,6 +29,10 @@
 class QApplication;
 
 QApplication *Runtime_Application();          // creates it on first call (UI thread)
+// Deletes the application (UI thread), which runs the routines Qt modules registered for its
+// end (the web engine's shutdown among them); a later call of Runtime_Application makes a
+// new one. Widgets left are not deleted, only their windows closed.
+void Runtime_End_application();
 bool Runtime_On_ui_thread();
 void Runtime_Post_to_ui(std::function<void()> work);
 void Runtime_Run_on_ui_thread(const std::function<void()> &work);   // blocks until done

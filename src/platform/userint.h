@@ -301,6 +301,9 @@ constexpr int VAL_FULL_PANEL = 1;                // GetPanelDisplayBitmap scope
 // Handles what is pending (user events, timer ticks, completions posted by workers) and
 // returns without waiting. Sleep (utility.h) is the wait between two calls.
 int ProcessSystemEvents();
+// Ends what the platform runs (downloads aborted and joined, sounds stopped) and returns 0.
+// Once the web panes have started their engine, it also ends the panes' pages and the
+// application, which stops the engine: no Qt call belongs after it.
 int QuitUserInterface(int status);
 int SetSystemAttribute(int attribute, int value);
 int SetWaitCursor(int on);

@@ -6,9 +6,6 @@
 #include "platform/userint_model.h"
 #include "platform/webbrowser.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -178,13 +175,13 @@ int QuitUserInterface(int status)
         Runtime_Run_shutdown_hooks();
         return 0;
     });
-    // Once the web engine has started, its teardown at process exit is not reliable: the
-    // engine, opened late from its module, now and then aborts on a damaged heap while it
-    // unwinds. Everything the program keeps is written before it quits, so the process ends
-    // here without unwinding the engine; its renderer process ends with ours.
-    if (Browser_Engine_loaded()) {
-        std::fflush(nullptr);
-        std::_Exit(status);
+    // A started web engine is ended in the order it requires: the pages, their profile, then
+    // the application, whose end stops the engine's threads and its renderer process. Left
+    // running until the process exits, those threads went on using objects that the exit was
+    // already destroying, and now and then the heap was found damaged.
+    if (Browser_Engine_loaded() && Runtime_On_ui_thread()) {
+        Browser_Release_engine();
+        Runtime_End_application();
     }
     return 0;
 }

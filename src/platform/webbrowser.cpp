@@ -44,6 +44,7 @@ struct Browser_state {
     CAObjHandle next_handle = 1;
     const webpane::Module_api *engine = nullptr;   // the web-engine module, once opened
     bool engine_failed = false;                    // it could not be opened: not tried again
+    bool engine_ended = false;                     // released at quit: no page is made again
 };
 
 Browser_state &State()
@@ -65,21 +66,18 @@ Browser_pane *Find(CAObjHandle handle)
     return &pane;
 }
 
-// Qt WebEngine needs the application's shared OpenGL context: it checks for it when its
-// library loads and reads it when it starts (a null one crashes it). Qt makes that context
-// at start-up when Qt::AA_ShareOpenGLContexts is set before the QApplication, which would
-// load the OpenGL driver (a software renderer, often) into every run before any pane exists.
-// So the attribute is never set (Qt warns when it is set later), and the context is made
-// here, as Qt would make it, just before the engine loads. Qt's widgets and the engine find
-// it through Qt's record alone, on X11 and Wayland alike. It lives as long as the process.
-void Prepare_shared_gl_context()
+// The pages are drawn without OpenGL (see the module), yet Qt WebEngine 6.4 reads the format
+// of the application's shared OpenGL context as it starts and crashes on a null one; when
+// its library loads without one it also warns that the application was set up wrongly. A
+// context that is never created answers the format and loads no OpenGL driver; nothing
+// draws with it. It is put in Qt's record just before the engine loads, and lives as long as
+// the process.
+void Prepare_share_context_record()
 {
     if (qt_gl_global_share_context())
         return;
     auto *context = new QOpenGLContext();
     context->setFormat(QSurfaceFormat::defaultFormat());
-    if (!context->create())
-        qWarning("No OpenGL context to share with the web panes; they may stay empty.");
     qt_gl_set_global_share_context(context);
 }
 
@@ -90,7 +88,7 @@ const webpane::Module_api *Web_engine()
     Browser_state &state = State();
     if (state.engine || state.engine_failed)
         return state.engine;
-    Prepare_shared_gl_context();
+    Prepare_share_context_record();
     QLibrary library(QCoreApplication::applicationDirPath() + "/" + webpane::Module_file);
     auto entry = reinterpret_cast<webpane::Module_entry_function>(
         library.resolve(webpane::Module_entry));
@@ -170,7 +168,8 @@ bool On_screen(const Browser_pane &pane)
 // shown or restored. A pane that has its view loads at once, shown or not, as it always did.
 void Load_when_shown(CAObjHandle handle, Browser_pane &pane)
 {
-    if (!pane.waiting || !pane.frame || (!pane.view && !On_screen(pane)))
+    if (!pane.waiting || !pane.frame || (!pane.view && !On_screen(pane)) ||
+        State().engine_ended)
         return;
     if (!pane.view) {
         const webpane::Module_api *engine = Web_engine();
@@ -381,6 +380,18 @@ const void *Browser_Profile(CAObjHandle handle)
 }
 
 bool Browser_Engine_loaded() { return State().engine != nullptr; }
+
+void Browser_Release_engine()
+{
+    Browser_state &state = State();
+    if (!state.engine || state.engine_ended)
+        return;
+    state.engine_ended = true;
+    // The pages go with their views, before the profile they use.
+    for (auto &[handle, pane] : state.panes)
+        delete pane.view.data();
+    state.engine->release();
+}
 
 int Browser_Page_rect(CAObjHandle handle, int *left, int *top, int *width, int *height)
 {

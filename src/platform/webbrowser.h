@@ -26,8 +26,11 @@
 //     page inside the control, which clips it: negative values shift the page up and left
 //     (its first pixels are hidden) while its right and bottom edges stay at the control's.
 //     Pages get the original control's default margins (15 pixels above, 10 beside; a page's
-//     own styles win), and an image alone is shown at that corner on white without scroll
-//     bars, as the original showed it, so that the offsets take away what they were meant to;
+//     own styles win), so that the offsets take away what they were meant to. An image alone
+//     (a map, a radar picture) is shown whole, its corner at the control's corner, on white
+//     and without scroll bars, whatever the offsets;
+//   - pages are drawn without OpenGL (Qt Quick's software adaptation, the engine composing
+//     in software), so no OpenGL driver is loaded for them;
 //   - Navigate takes a text address; blanks inside it are sent as %20 and blanks around it
 //     are dropped. The flags, target frame, post data and headers must be the default
 //     (CA_DefaultValueVariant()); anything else is refused;
@@ -96,6 +99,9 @@ std::string Browser_Current_url(CAObjHandle handle); // the address last asked f
 bool Browser_Showing_fallback(CAObjHandle handle);   // "Not available" stands in for the page
 const void *Browser_Profile(CAObjHandle handle);     // the view's web profile, or null
 bool Browser_Engine_loaded();                        // the web-engine module is open
+// At quit, before the application ends (QuitUserInterface): every pane's page, then the
+// shared profile. The panes are empty afterwards; the engine stops with the application.
+void Browser_Release_engine();
 int Browser_Full_screen(CAObjHandle handle);         // the stored properties
 int Browser_Resizable(CAObjHandle handle);
 // Where the page lies in its control (left and top may be negative); an error while the

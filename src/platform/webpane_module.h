@@ -1,7 +1,7 @@
 // The interface between webbrowser and the module that holds the web engine.
 //
 // The web engine is the heaviest part of the program: linked in, it costs tens of megabytes
-// and a software OpenGL renderer at start-up, before any pane is shown. So webbrowser keeps
+// at start-up, before any pane is shown. So webbrowser keeps
 // the panes' records and the module (libskyrell-webpane.so, beside the executable) is opened
 // only when a pane is first shown with a page to load. Only this plain table of functions
 // crosses the boundary; no web-engine type does.
@@ -11,7 +11,7 @@ class QWidget;
 
 namespace webpane {
 
-constexpr int Module_version = 3;
+constexpr int Module_version = 4;
 constexpr char Module_file[] = "libskyrell-webpane.so";
 constexpr char Module_entry[] = "Skyrell_webpane_module";
 
@@ -35,6 +35,8 @@ struct Module_api {
     // way or the program's own page standing in for a failed one.
     void (*refresh)(QWidget *view, const char *encoded_url);
     const void *(*profile_of)(QWidget *view);   // identifies the profile (tests)
+    // Ends the shared profile at quit; every view must be deleted before.
+    void (*release)();
 };
 
 using Module_entry_function = const Module_api *(*)();

@@ -4,8 +4,9 @@
 // kept in build/screenshots/font-<scale>/ for a person to look at.
 //
 // The program runs in this process (its main, its polling loop) and the walk through the
-// windows runs inside that loop. ctest runs this test at the default font and again with the
-// font scaled by 1.25 and 1.5.
+// windows runs inside that loop, once: its web engine cannot start twice in one process. The
+// walk notes what it finds and each test case judges its part. ctest runs this test at the
+// default font and again with the font scaled by 1.25 and 1.5.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -51,6 +52,15 @@ using namespace std::chrono_literals;
 namespace {
 
 std::vector<std::string> problems;
+
+// The map pane as the radar view shows it: the part of its control that the window shows
+// above the status bar, in the control's own coordinates. An image alone lies at the
+// control's corner (the platform's own test shows it), so this is the room the image has.
+struct Map_pane_room {
+    bool measured = false;
+    QRect shown;
+};
+Map_pane_room radar_pane;
 
 // The font scale a user chose in the desktop's settings (the text grows, the pixels of the
 // layout do not); ctest names it in SKYRELL_TEST_FONT_SCALE.
@@ -239,6 +249,18 @@ void Take_screen(const std::string &picture)
         std::printf("no screen picture %s\n", picture.c_str());
 }
 
+QRect Shown_part(QWidget *control)
+{
+    QWidget *viewport = Ui_Panel(PanelMenu)->scroll->viewport();
+    QPoint corner = control->mapTo(viewport, QPoint(0, 0));
+    QRect shown = QRect(corner, control->size()) & viewport->rect();
+    QWidget *status = Ui_Panel(PanelStatus)->scroll;
+    QRect bar(status->mapTo(viewport, QPoint(0, 0)), status->size());
+    if (status->isVisible() && bar.intersects(shown))
+        shown.setBottom(bar.top() - 1);
+    return shown.translated(-corner);
+}
+
 void Settle(std::chrono::milliseconds time)
 {
     auto until = std::chrono::steady_clock::now() + time;
@@ -270,6 +292,10 @@ void Walk_every_window()
         Settle(300ms);
         std::string name = std::string("view-") + views[view - View_live + 1];
         Check_window(PanelMenu, name + ".png");
+        if (view == View_radar) {
+            radar_pane.measured = true;
+            radar_pane.shown = Shown_part(Userint_Ctrl_widget(PanelWebmap, Browser_display));
+        }
         Settle(500ms);   // the web panes paint on their own time
         Take_screen(name + "-screen.png");
     }
@@ -326,8 +352,13 @@ void Walk_every_window()
     PanelList = DiscardPanel(PanelList);
 }
 
-TEST(Panel_layout, every_view_and_dialog_shows_its_text_whole_and_nothing_overlaps)
+// The program's whole run with the walk inside it, on the first test case that needs it.
+void Run_program_once()
 {
+    static bool ran = false;
+    if (ran)
+        return;
+    ran = true;
     // Before the first panel: the layout measures the font once.
     QFont font = QApplication::font();
     font.setPointSizeF(font.pointSizeF() * std::stod(Font_scale()));
@@ -348,11 +379,27 @@ TEST(Panel_layout, every_view_and_dialog_shows_its_text_whole_and_nothing_overla
         Quit_program_callback();
     });
     Skyrell_main();
+}
 
+TEST(Panel_layout, every_view_and_dialog_shows_its_text_whole_and_nothing_overlaps)
+{
+    Run_program_once();
     std::string report;
     for (const std::string &problem : problems)
         report += "\n  " + problem;
     EXPECT_TRUE(problems.empty()) << "with the font scaled by " << Font_scale() << ":" << report;
+}
+
+// The radar and map images are 640 x 480: the map pane shows the whole of one at the window's
+// default size, nothing of it under the status bar or past the window's edge.
+TEST(Panel_layout, radar_pane_holds_a_whole_640x480_image)
+{
+    Run_program_once();
+    ASSERT_TRUE(radar_pane.measured) << "the radar view was shown";
+    const QRect &shown = radar_pane.shown;
+    EXPECT_EQ(shown.topLeft(), QPoint(0, 0)) << "the pane's corner, where the image lies, shows";
+    EXPECT_GE(shown.width(), 640) << "with the font scaled by " << Font_scale();
+    EXPECT_GE(shown.height(), 480) << "with the font scaled by " << Font_scale();
 }
 
 }  // namespace

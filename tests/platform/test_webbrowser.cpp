@@ -401,8 +401,8 @@ QRgb Pixel_at(int panel, int control, int x, int y)
 }
 
 // The offsets the program gives its panes take away the margins of the browser control the
-// pages were made for: 15 above and 10 beside, and an image alone at that corner on white.
-// A page with margins of its own keeps them.
+// pages were made for: 15 above and 10 beside. A page with margins of its own keeps them. An
+// image alone is shown whole on white, its corner at the control's.
 TEST_F(Webbrowser_test, pages_have_the_original_margins_that_the_offsets_take_away)
 {
     const std::string square = "<div style='width:40px;height:40px;background:#f00'></div>";
@@ -425,7 +425,10 @@ TEST_F(Webbrowser_test, pages_have_the_original_margins_that_the_offsets_take_aw
     } cases[] = {
         {"plain.html", -15, -10, {39, 39}, {41, 41}},    // the square at the corner
         {"own.html", -15, -10, {5, 5}, {31, 26}},         // cut by the offsets, as intended
-        {"square.png", -25, -15, {34, 29}, {36, 31}},     // the image's first rows cut
+        // An image alone lies whole at the control's corner, whatever the offsets (the map
+        // pane's, the brand icon's).
+        {"square.png", -25, -15, {39, 39}, {41, 41}},
+        {"square.png", -17, -12, {39, 39}, {41, 41}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.page);
@@ -435,10 +438,15 @@ TEST_F(Webbrowser_test, pages_have_the_original_margins_that_the_offsets_take_aw
         ASSERT_EQ(Navigate(pane, Page(c.page)), 0);
         ASSERT_TRUE(Wait_for([&] { return Load_ended(pane); }));
         auto [panel, control] = controls_[pane];
-        QRgb corner = 0;
-        // The page is drawn a moment after its load ends.
-        Wait_for([&] { return (corner = Pixel_at(panel, control, 0, 0)) == 0xFF0000; }, 3000);
-        EXPECT_EQ(corner, 0xFF0000u);
+        // The page is drawn a moment after its load ends, and its sheet applies a moment
+        // after the first picture of it: wait for the whole picture.
+        auto drawn = [&] {
+            return Pixel_at(panel, control, 0, 0) == 0xFF0000 &&
+                   Pixel_at(panel, control, c.inside.x(), c.inside.y()) == 0xFF0000 &&
+                   Pixel_at(panel, control, c.outside.x(), c.outside.y()) == 0xFFFFFF;
+        };
+        Wait_for(drawn, 3000);
+        EXPECT_EQ(Pixel_at(panel, control, 0, 0), 0xFF0000u);
         EXPECT_EQ(Pixel_at(panel, control, c.inside.x(), c.inside.y()), 0xFF0000u);
         EXPECT_EQ(Pixel_at(panel, control, c.outside.x(), c.outside.y()), 0xFFFFFFu);
     }

@@ -1,11 +1,18 @@
 // The web-engine module: page views on Qt WebEngine for webbrowser, opened on first use.
 // See webpane_module.h.
 //
-// The module is opened into a running application: webbrowser has made the OpenGL context the
-// engine shares with just before, which Qt would otherwise have made at start-up.
+// The pages are drawn without OpenGL: Qt Quick's software adaptation draws the views (each
+// QWebEngineView is a Qt Quick widget inside), and the engine, seeing it, composes the pages
+// in software too. With OpenGL the engine's compositor brings in the system's OpenGL driver,
+// which on most desktops without a GPU driver (and under Xvfb) is Mesa's llvmpipe: libLLVM
+// and a thread per core, a hundred megabytes and most of the CPU a refresh costs, for a few
+// still or animated images and small pages.
 #include "platform/webpane_module.h"
 
 #include <QByteArray>
+#include <QPoint>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QUrl>
 #include <QWebEngineHistory>
 #include <QWebEngineHistoryItem>
@@ -16,6 +23,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <QtGlobal>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +47,9 @@ Module_state &State()
 // own: one serves them all here. (Qt runs the GPU work inside the program's own process.)
 void Add_engine_switches()
 {
+    // Read by Qt Quick when the first view is made and by the engine when it starts; both
+    // happen after this, as the module is opened only when a pane is first shown.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--renderer-process-limit"))
         flags += flags.isEmpty() ? "--renderer-process-limit=1" : " --renderer-process-limit=1";
@@ -45,19 +57,24 @@ void Add_engine_switches()
 }
 
 // The pages the panes show were made for the original browser control, whose pages had
-// margins of 15 pixels above and 10 beside, and which showed an image alone at that corner on
-// white, cut by the pane without scroll bars. The panes' negative Top and Left offsets take
-// exactly those margins away. Chromium's margins are 8 pixels and it centres an image alone
-// on a dark ground, so the offsets would cut into the page. This sheet restores the
-// original's defaults. It comes first in the page's head, so the page's own styles still
-// win; an image alone gets rules that override, as Chromium places it with inline styles.
-const char *const Original_margins_script = R"(
+// margins of 15 pixels above and 10 beside; the panes' negative Top and Left offsets take
+// exactly those margins away. Chromium's margins are 8 pixels, so the offsets would cut into
+// the page: this sheet restores the original's. It comes first in the page's head, so the
+// page's own styles still win.
+//
+// An image alone (a map, a radar picture) is shown whole, its corner at the control's
+// corner, on white and without scroll bars: it is padded by exactly what the offsets take
+// away, which the view's place in the control tells. Chromium centres such an image on a
+// dark ground with inline styles, so these rules override.
+QString Original_margins_script(QPoint view_place)
+{
+    const char *const source = R"(
 (function () {
     var css = 'body { margin: 15px 10px; }';
     if (document.contentType.indexOf('image/') === 0)
         css = 'html, body { margin: 0 !important; background: #fff !important;' +
               ' overflow: hidden !important; }' +
-              'body { padding: 15px 0 0 10px !important; height: auto !important; }' +
+              'body { padding: %1px 0 0 %2px !important; height: auto !important; }' +
               'img { display: block !important; margin: 0 !important; width: auto !important;' +
               ' height: auto !important; max-width: none !important;' +
               ' max-height: none !important; background: none !important; }';
@@ -67,16 +84,25 @@ const char *const Original_margins_script = R"(
     head.insertBefore(sheet, head.firstChild);
 })();
 )";
+    return QString::fromUtf8(source)
+        .arg(std::max(0, -view_place.y()))
+        .arg(std::max(0, -view_place.x()));
+}
 
-void Add_original_margins(QWebEngineProfile *profile)
+// Before each load: webbrowser places the view (its offsets) before it loads anything, and
+// a reload runs the scripts again, so the sheet always has the offsets of the moment.
+void Add_original_margins(QWebEnginePage *page, QPoint view_place)
 {
+    const QString name = QStringLiteral("original-margins");
+    for (const QWebEngineScript &old : page->scripts().find(name))
+        page->scripts().remove(old);
     QWebEngineScript script;
-    script.setName(QStringLiteral("original-margins"));
-    script.setSourceCode(QString::fromUtf8(Original_margins_script));
+    script.setName(name);
+    script.setSourceCode(Original_margins_script(view_place));
     script.setInjectionPoint(QWebEngineScript::DocumentReady);
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setRunsOnSubFrames(false);
-    profile->scripts()->insert(script);
+    page->scripts().insert(script);
 }
 
 QWebEngineProfile *Shared_profile()
@@ -84,9 +110,21 @@ QWebEngineProfile *Shared_profile()
     Module_state &state = State();
     if (!state.profile) {
         Add_engine_switches();
+        // The engine starts with the first profile and asks Qt whether OpenGL may be used
+        // from several threads (to place its compositor's thread). On X11 Qt answers by
+        // making a trial OpenGL context, which loads the OpenGL driver (llvmpipe and its
+        // threads, for good) though nothing here draws with OpenGL. Qt's switch
+        // QT_OPENGL_NO_SANITY_CHECK skips the trial and answers yes, as the trial did here.
+        // Qt reads it once, so it is taken away again: programs the user opens from here
+        // must not inherit it.
+        const char *const no_trial = "QT_OPENGL_NO_SANITY_CHECK";
+        bool set_here = !qEnvironmentVariableIsSet(no_trial);
+        if (set_here)
+            qputenv(no_trial, "1");
         // No storage name: an in-memory profile, nothing written to the user's folders.
         state.profile = new QWebEngineProfile();
-        Add_original_margins(state.profile);
+        if (set_here)
+            qunsetenv(no_trial);
     }
     return state.profile;
 }
@@ -132,8 +170,10 @@ QWebEnginePage *Page_of(QWidget *view)
 
 void Load(QWidget *view, const char *encoded_url)
 {
-    if (QWebEnginePage *page = Page_of(view))
+    if (QWebEnginePage *page = Page_of(view)) {
+        Add_original_margins(page, view->pos());
         page->load(QUrl::fromEncoded(QByteArray(encoded_url)));
+    }
 }
 
 void Show_html(QWidget *view, const char *html)
@@ -150,6 +190,7 @@ void Refresh(QWidget *view, const char *encoded_url)
     // The history's current entry is the page shown; a load under way is not in it yet.
     const auto form = QUrl::NormalizePathSegments | QUrl::StripTrailingSlash;
     QUrl address = QUrl::fromEncoded(QByteArray(encoded_url));
+    Add_original_margins(page, view->pos());
     if (page->history()->currentItem().url().adjusted(form) == address.adjusted(form))
         page->triggerAction(QWebEnginePage::Reload);
     else
@@ -162,8 +203,15 @@ const void *Profile_of(QWidget *view)
     return page ? page->profile() : nullptr;
 }
 
+// The profile ends once no page uses it; the engine itself ends with the application.
+void Release()
+{
+    delete State().profile;
+    State().profile = nullptr;
+}
+
 const webpane::Module_api Api = {
-    webpane::Module_version, Create_view, Load, Show_html, Refresh, Profile_of,
+    webpane::Module_version, Create_view, Load, Show_html, Refresh, Profile_of, Release,
 };
 
 }  // namespace
