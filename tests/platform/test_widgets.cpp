@@ -216,3 +216,94 @@ TEST(Canvas, shrinking_keeps_flat_colours_exact)
             ASSERT_EQ(image.pixel(x, y), y < 16 ? qRgb(0x80, 0, 0x80) : qRgb(0xC0, 0xC0, 0xC0))
                 << x << "," << y;
 }
+
+// The compass form of a dial: the needle points from the middle to the direction the value
+// names, clockwise from north at the top, and the point of the compass replaces the digits.
+// The angle is read back from the drawing: the middle of the needle's pixels, seen from the
+// face's centre.
+TEST(Meter, compass_dial_points_north_up_and_clockwise)
+{
+    constexpr int marker = 0x00C000;
+    struct Case {
+        double eighths;
+        double degrees;        // clockwise from north
+        const char *point;
+    };
+    const Case cases[] = {
+        {0, 0, "N"},           // north: straight up
+        {2, 90, "E"},          // east: to the right
+        {5, 225, "SW"},        // south-west: down and to the left
+        {4.5, 202.5, "SSW"},   // half an eighth: between S and SW
+        {8, 0, "N"},           // the top of the scale is north again
+    };
+    for (const Case &c : cases) {
+        Meter_widget dial(Meter_widget::Dial);
+        dial.resize(120, 120);
+        dial.Set_range(0, 8);
+        dial.Set_compass(true);
+        dial.Set_color(921, marker);
+        dial.Set_value(c.eighths);
+        EXPECT_EQ(dial.Shown_text(), c.point) << c.eighths;
+
+        QImage drawn = Drawn(dial);
+        double sum_x = 0, sum_y = 0;
+        int count = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if ((drawn.pixel(x, y) & 0xFFFFFF) == static_cast<QRgb>(marker)) {
+                    sum_x += x + 0.5;
+                    sum_y += y + 0.5;
+                    ++count;
+                }
+        ASSERT_GT(count, 0) << c.eighths << ": a needle is drawn";
+        double dx = sum_x / count - drawn.width() / 2.0;
+        double dy = sum_y / count - drawn.height() / 2.0;
+        double degrees = std::atan2(dx, -dy) * 180.0 / 3.14159265358979;
+        double off = std::fmod(degrees - c.degrees + 540.0, 360.0) - 180.0;
+        EXPECT_NEAR(off, 0.0, 3.0) << c.eighths << " eighths drawn at " << degrees << " degrees";
+    }
+}
+
+// The gauge form keeps the number as digits, with the decimals set for them; a thermometer's
+// digits read as the text beside it does (one decimal), not with every digit of the value.
+TEST(Meter, digits_follow_the_precision_set)
+{
+    Meter_widget thermometer(Meter_widget::Thermometer);
+    thermometer.Set_value(28.2777);
+    EXPECT_EQ(thermometer.Shown_text(), "28.28");   // no precision: four significant digits
+    thermometer.Set_precision(1);
+    EXPECT_EQ(thermometer.Shown_text(), "28.3");
+    Meter_widget gauge(Meter_widget::Gauge);
+    gauge.Set_compass(true);   // a gauge has no compass form
+    gauge.Set_value(5);
+    EXPECT_EQ(gauge.Shown_text(), "5");
+}
+
+// The thermometer's range labels stand clear of its tube and bulb: no pixel of the label
+// colour lies inside the tube's and bulb's outline, at any size.
+TEST(Meter, thermometer_labels_stand_clear_of_the_tube_and_bulb)
+{
+    constexpr int label_colour = 0x00C000;
+    constexpr int frame_colour = 0x0000C0;
+    for (QSize size : {QSize(50, 130), QSize(62, 162), QSize(75, 195)}) {
+        Meter_widget meter(Meter_widget::Thermometer);
+        meter.resize(size);
+        meter.Set_range(-50, 120);
+        meter.Set_color(980, label_colour);     // scale: ticks and labels
+        meter.Set_color(1291, frame_colour);    // the outline of tube and bulb
+        QImage drawn = Drawn(meter);
+        // The outline's leftmost pixel on each row: a label pixel right of it, or on it, is
+        // on the glass. Ticks are drawn in the scale colour too, and end a pixel short of it.
+        for (int y = 0; y < drawn.height(); ++y) {
+            int glass_left = -1;
+            for (int x = 0; x < drawn.width() && glass_left < 0; ++x)
+                if ((drawn.pixel(x, y) & 0xFFFFFF) == static_cast<QRgb>(frame_colour))
+                    glass_left = x;
+            if (glass_left < 0)
+                continue;
+            for (int x = glass_left; x < drawn.width(); ++x)
+                EXPECT_NE(drawn.pixel(x, y) & 0xFFFFFF, static_cast<QRgb>(label_colour))
+                    << size.width() << "x" << size.height() << " at " << x << "," << y;
+        }
+    }
+}
