@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QAbstractItemView>
 #include <QStyle>
@@ -495,19 +496,41 @@ int Ring_widget::Text_room() const
 
 QString Ring_widget::Shown_text() const
 {
-    return fontMetrics().elidedText(currentText(), Qt::ElideMiddle, Text_room());
+    QString whole = currentText();
+    QFontMetrics metrics = fontMetrics();
+    int room = Text_room();
+    if (metrics.horizontalAdvance(whole) <= room)
+        return whole;
+    // The end from the last word that begins with a figure ("-3.5 mm (X)"), when it takes at
+    // most two thirds of the room; the words before it are cut at their end.
+    static const QRegularExpression last_figure(R"((^|\s)-?\d[^\s]*(\s+[^\d\s-][^\s]*)*\s*$)");
+    QRegularExpressionMatch figure = last_figure.match(whole);
+    if (figure.hasMatch() && figure.capturedStart() > 0) {
+        QString tail = whole.mid(figure.capturedStart()).trimmed();
+        QString head = whole.left(figure.capturedStart()).trimmed();
+        int tail_width = metrics.horizontalAdvance(QLatin1Char(' ') + tail);
+        if (tail_width <= room * 2 / 3)
+            return metrics.elidedText(head, Qt::ElideRight, room - tail_width) +
+                   QLatin1Char(' ') + tail;
+    }
+    return metrics.elidedText(whole, Qt::ElideMiddle, room);
 }
 
-// As QComboBox draws itself, with the item's text cut in the middle where it is too long. The
-// item may change with the signals blocked (the program's own choice), so the tip follows what
-// is drawn.
-void Ring_widget::paintEvent(QPaintEvent *)
+void Ring_widget::Follow_item()
 {
     QString whole = currentText();
-    QString shown = Shown_text();
-    QString tip = shown != whole ? whole : QString();
+    QString tip = Shown_text() != whole ? whole : QString();
     if (toolTip() != tip)
         setToolTip(tip);
+}
+
+// As QComboBox draws itself, with the item's text cut where it is too long. The item may
+// change with the signals blocked (the program's own choice), so the tip follows what is
+// drawn as well.
+void Ring_widget::paintEvent(QPaintEvent *)
+{
+    Follow_item();
+    QString shown = Shown_text();
     QStylePainter painter(this);
     painter.setPen(palette().color(QPalette::Text));
     QStyleOptionComboBox option;
@@ -515,6 +538,12 @@ void Ring_widget::paintEvent(QPaintEvent *)
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     option.currentText = shown;
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void Ring_widget::resizeEvent(QResizeEvent *event)
+{
+    QComboBox::resizeEvent(event);
+    Follow_item();
 }
 
 // ---------------------------------------------------------------- picture

@@ -114,17 +114,21 @@ private:
 
 // A ring. Its open list is as wide as its longest item, however narrow the closed ring is, so
 // that every choice can be read whole before it is taken. A chosen item longer than the
-// closed ring is cut in its middle ("San Francisco: So…rket 0.79 mi (KSFO)"), so that its
-// beginning and its end both show, and is whole in the ring's tool tip.
+// closed ring is cut where it does least harm, and is whole in the ring's tool tip: an item
+// that ends in a figure and what follows it (a distance, its unit and a name) keeps that end
+// and loses the end of the words before it ("San Francisco: Presidio He… 2.10 miles (KSF2)");
+// any other item is cut in its middle, so its beginning and its end both show.
 class Ring_widget : public QComboBox {
     Q_OBJECT
 public:
     using QComboBox::QComboBox;
     void showPopup() override;
     QString Shown_text() const;               // what the closed ring shows of its item
+    void Follow_item();                       // the tool tip after a new item, text or size
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     int Text_room() const;
