@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -161,6 +162,10 @@ TEST_F(Popups, the_file_chooser_shows_every_column_whole)
                 total += header->sectionSize(column);
             }
             EXPECT_LE(total, files->viewport()->width()) << "no sideways scrolling";
+            // A picture for a person to look at.
+            std::filesystem::path pictures = Build_dir() / "screenshots";
+            std::filesystem::create_directories(pictures);
+            open.grab().save(QString::fromStdString((pictures / "file-chooser.png").string()));
             checked = true;
         });
     EXPECT_TRUE(checked);
