@@ -1,16 +1,17 @@
-// widgets: painting of the LED, the meters, the picture and the canvas.
+// widgets: painting of the LED, the meters, the text message, the ring, the picture and the
+// canvas.
 //
 // Everything here is drawn with QPainter on each paint event; nothing is cached, because the
 // shapes are a handful of primitives and the canvas is redrawn from its own image.
 #include "platform/widgets.h"
 
+#include <QAbstractItemView>
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QResizeEvent>
-#include <QAbstractItemView>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>

@@ -3,7 +3,8 @@
 // Provides the control kinds of the user-interface library that Qt lacks: an LED, a thermometer,
 // a gauge and a dial with a needle (one class, two looks), a picture that shows an image file
 // and keeps its old image when a file cannot be loaded, and a canvas holding an image that
-// bitmaps are drawn into and pixels read back from. Colours are 0x00RRGGBB ints.
+// bitmaps are drawn into and pixels read back from; and the text message and the ring, Qt's
+// own with a long text cut so that it still reads. Colours are 0x00RRGGBB ints.
 //
 // Differences from the original platform:
 //   - the meters are drawn flat with plain shapes, not in the original's 3-D look; each
