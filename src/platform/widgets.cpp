@@ -502,15 +502,15 @@ QString Ring_widget::Shown_text() const
     int room = Text_room();
     if (metrics.horizontalAdvance(whole) <= room)
         return whole;
-    // The end from the last word that begins with a figure ("-3.5 mm (X)"), when it takes at
-    // most two thirds of the room; the words before it are cut at their end.
+    // The end from the last word that begins with a figure ("-3.5 mm (X)"), when it leaves
+    // room for a few letters of the words before it, which are cut at their end.
     static const QRegularExpression last_figure(R"((^|\s)-?\d[^\s]*(\s+[^\d\s-][^\s]*)*\s*$)");
     QRegularExpressionMatch figure = last_figure.match(whole);
     if (figure.hasMatch() && figure.capturedStart() > 0) {
         QString tail = whole.mid(figure.capturedStart()).trimmed();
         QString head = whole.left(figure.capturedStart()).trimmed();
         int tail_width = metrics.horizontalAdvance(QLatin1Char(' ') + tail);
-        if (tail_width <= room * 2 / 3)
+        if (tail_width + metrics.horizontalAdvance(QStringLiteral("Abc…")) <= room)
             return metrics.elidedText(head, Qt::ElideRight, room - tail_width) +
                    QLatin1Char(' ') + tail;
     }
