@@ -279,31 +279,84 @@ TEST(Meter, digits_follow_the_precision_set)
     EXPECT_EQ(gauge.Shown_text(), "5");
 }
 
-// The thermometer's range labels stand clear of its tube and bulb: no pixel of the label
-// colour lies inside the tube's and bulb's outline, at any size.
+// The thermometer's range labels and ticks stand clear of its tube and bulb: on every row, no
+// pixel of the scale's colour lies at or right of the glass's left edge (its outline or its
+// column), at any size. Colours are told apart by the channel that leads, so the smoothed
+// edges of text and lines count too.
 TEST(Meter, thermometer_labels_stand_clear_of_the_tube_and_bulb)
 {
-    constexpr int label_colour = 0x00C000;
-    constexpr int frame_colour = 0x0000C0;
+    auto leads = [](QRgb pixel, int channel) {
+        int rgb[3] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+        int others = std::max(rgb[(channel + 1) % 3], rgb[(channel + 2) % 3]);
+        return rgb[channel] - others >= 0x40;
+    };
     for (QSize size : {QSize(50, 130), QSize(62, 162), QSize(75, 195)}) {
         Meter_widget meter(Meter_widget::Thermometer);
         meter.resize(size);
         meter.Set_range(-50, 120);
-        meter.Set_color(980, label_colour);     // scale: ticks and labels
-        meter.Set_color(1291, frame_colour);    // the outline of tube and bulb
+        meter.Set_value(82.9);
+        meter.Set_color(980, 0x00C000);    // scale: ticks and labels, green
+        meter.Set_color(1291, 0x0000C0);   // the outline of tube and bulb, blue
+        meter.Set_color(550, 0xC00000);    // the column, red
+        meter.Set_color(985, 0x000000);    // the digits under the bulb
         QImage drawn = Drawn(meter);
-        // The outline's leftmost pixel on each row: a label pixel right of it, or on it, is
-        // on the glass. Ticks are drawn in the scale colour too, and end a pixel short of it.
         for (int y = 0; y < drawn.height(); ++y) {
             int glass_left = -1;
             for (int x = 0; x < drawn.width() && glass_left < 0; ++x)
-                if ((drawn.pixel(x, y) & 0xFFFFFF) == static_cast<QRgb>(frame_colour))
+                if (leads(drawn.pixel(x, y), 2) || leads(drawn.pixel(x, y), 0))
                     glass_left = x;
             if (glass_left < 0)
                 continue;
             for (int x = glass_left; x < drawn.width(); ++x)
-                EXPECT_NE(drawn.pixel(x, y) & 0xFFFFFF, static_cast<QRgb>(label_colour))
-                    << size.width() << "x" << size.height() << " at " << x << "," << y;
+                EXPECT_FALSE(leads(drawn.pixel(x, y), 1))
+                    << size.width() << "x" << size.height() << ": scale on the glass at " << x
+                    << "," << y;
         }
     }
+}
+
+// A closed ring too narrow for its item: an item ending in a figure keeps the figure and what
+// follows it, the words before it cut at their end; any other item is cut in its middle. The
+// whole item is the tool tip while it is cut, and no tip is left once it fits.
+TEST(Ring, a_long_item_keeps_its_figures_and_is_whole_in_the_tip)
+{
+    struct Case {
+        const char *item;
+        const char *kept_end;   // "" when the item must show whole
+    };
+    const Case cases[] = {
+        {"Short item", ""},
+        {"San Francisco: Presidio Heights 2.10 miles (KCASANFR2)", " 2.10 miles (KCASANFR2)"},
+        {"Oakland International:  -11.47 km (KOAK)", " -11.47 km (KOAK)"},
+        {"A very long item with no figure in it at all, none at all", ""},
+    };
+    for (const Case &c : cases) {
+        Ring_widget ring;
+        ring.resize(260, ring.sizeHint().height());
+        ring.addItem(c.item);
+        ring.Follow_item();
+        QString shown = ring.Shown_text();
+        bool fits = shown == c.item;
+        EXPECT_LE(ring.fontMetrics().horizontalAdvance(shown), 260) << c.item;
+        if (std::string(c.item) == "Short item") {
+            EXPECT_TRUE(fits);
+            EXPECT_TRUE(ring.toolTip().isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(fits) << c.item;
+        EXPECT_EQ(ring.toolTip(), c.item);
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        if (*c.kept_end)
+            EXPECT_TRUE(shown.endsWith(c.kept_end)) << shown.toStdString();
+        else   // the middle goes: its first and last letters stay
+            EXPECT_TRUE(shown.startsWith("A v") && shown.endsWith("ll")) << shown.toStdString();
+    }
+    Ring_widget ring;
+    ring.resize(260, ring.sizeHint().height());
+    ring.addItem(cases[1].item);
+    ring.show();
+    ring.Follow_item();
+    EXPECT_FALSE(ring.toolTip().isEmpty());
+    ring.resize(900, ring.height());   // wide enough now: the tip goes
+    EXPECT_TRUE(ring.toolTip().isEmpty());
 }
