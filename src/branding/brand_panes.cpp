@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "display/display.h"
-#include "platform/shell.h"
 #include "platform/userint.h"
 #include "platform/webbrowser.h"
 #include "shared/shared_state.h"
@@ -85,7 +84,6 @@ int Refresh_rlogo(int, int, int event, void *, int, int)
 int Skyrellnet_link(int, int, int event, void *, int, int)
 {
     if (event == EVENT_COMMIT)
-        ShellExecuteA(nullptr, "open", BrandData.buy_button_url, nullptr, nullptr,
-                      SW_SHOWNORMAL);
+        Open_web_page(BrandData.buy_button_url);
     return 0;
 }

@@ -9,7 +9,6 @@
 
 #include "feeds/feeds.h"
 #include "platform/log.h"
-#include "platform/shell.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
 #include "shared/shared_state.h"
@@ -207,7 +206,8 @@ int Browse_createcsv(int panel, int control, int event, void *callbackData, int 
 }
 
 // Opens data.csv with the desktop's default application for it. The path is quoted as one
-// argument; a path holding a quote could not be, and is not opened.
+// argument; a path holding a quote could not be, and is not opened. When no program can be
+// started for it, a popup names the file: a click that does nothing would look like success.
 int Open_file(int panel, int control, int event, void *callbackData, int eventData1,
               int eventData2)
 {
@@ -216,7 +216,12 @@ int Open_file(int panel, int control, int event, void *callbackData, int eventDa
         return 0;
     char command[sizeof Create_csv_pathname + 16];
     std::snprintf(command, sizeof command, "xdg-open \"%s\"", Create_csv_pathname);
-    LaunchExecutable(command);
+    if (LaunchExecutable(command) != 0) {
+        char text[sizeof Create_csv_pathname + 80];
+        std::snprintf(text, sizeof text, "No program could be started to open\n%s",
+                      Create_csv_pathname);
+        MessagePopup("CSV File Error", text);
+    }
     return 0;
 }
 
@@ -224,6 +229,6 @@ int Csv_help(int panel, int control, int event, void *callbackData, int eventDat
              int eventData2)
 {
     if (event == EVENT_COMMIT)
-        ShellExecuteA(nullptr, "open", Csv_help_page, nullptr, nullptr, SW_SHOWNORMAL);
+        Open_web_page(Csv_help_page);
     return 0;
 }

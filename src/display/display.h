@@ -107,6 +107,9 @@ int Severe_callback(int panel, int control, int event, void *callbackData, int e
                     int eventData2);
 
 // ---- links to the service's and the maker's pages (web_links.cpp)
+// Opens a web address in the desktop's browser; when no browser can be started, says so in a
+// popup naming the address. Anything but a web address is not opened, silently.
+void Open_web_page(const char *address);
 void Open_velidor_link();
 void Velidor_menu(int menuBar, int menuItem, void *callbackData, int panel);
 void Zirorurivade_menu(int menuBar, int menuItem, void *callbackData, int panel);

@@ -19,10 +19,7 @@ namespace {
 
 constexpr int Link_address_size = 2048;   // more than the longest base and values together
 
-void Open_page(const char *address)
-{
-    ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
-}
+void Open_page(const char *address) { Open_web_page(address); }
 
 // A page under `server`: an address that cannot be built whole is not opened.
 void Open_built_page(const char *server, const char *path_format,
@@ -58,6 +55,15 @@ const char *const Severe_pages[] = {"severe.asp", "severetoday.asp", "severetomo
                                     "stormreport.asp", "tropical/"};
 
 }  // namespace
+
+void Open_web_page(const char *address)
+{
+    if (ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL) != SHELL_failed)
+        return;
+    char text[Link_address_size + 80];
+    std::snprintf(text, sizeof text, "No web browser could be started to show\n%s", address);
+    MessagePopup("Web Browser Error", text);
+}
 
 void Open_velidor_link() { Open_built_page(Maker_home_server, "/"); }
 

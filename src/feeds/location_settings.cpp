@@ -6,7 +6,7 @@
 
 #include "astro/astro.h"
 #include "branding/branding.h"
-#include "platform/shell.h"
+#include "display/display.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
@@ -141,6 +141,6 @@ int International_stations(int, int, int event, void *, int, int)
     char address[300];
     std::snprintf(address, sizeof address, "%sabout/faq/international_cities.asp",
                   BrandData.url_base);
-    ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
+    Open_web_page(address);
     return 0;
 }

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "branding/branding.h"
+#include "display/display.h"
 #include "platform/inet.h"
-#include "platform/shell.h"
 #include "platform/threadpool.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
@@ -133,7 +133,7 @@ int Upgrade_callback(int, int, int event, void *, int, int)
         return 0;
     SetCtrlAttribute(PanelStatus, Status_upgrade_display, ATTR_VISIBLE, 0);
     // only a web address is opened; the program ends either way
-    ShellExecuteA(nullptr, "open", Latest_url, nullptr, nullptr, SW_SHOWNORMAL);
+    Open_web_page(Latest_url);
     Shell.quit_program();
     // a discard of handle 0 answers an error code, which must not become the handle
     if (PanelAbout > 0)

@@ -116,7 +116,8 @@ constexpr int ATTR_MAX_VALUE = 730;
 constexpr int ATTR_MIN_VALUE = 731;
 constexpr int ATTR_BUTTON_ACCEPTED_881 = 881;    // accepted on a button, no effect
 constexpr int ATTR_NUM_VISIBLE_ROWS = 1521;      // tables: rows shown; the height follows
-constexpr int ATTR_PRECISION = 1300;             // numeric: decimals shown of a double
+constexpr int ATTR_PRECISION = 1300;             // numeric: decimals shown of a double;
+                                                 // meters: decimals of their digits
 constexpr int ATTR_CTRL_MODE = 1301;             // VAL_HOT (the user may change it) or
 constexpr int VAL_HOT = 0;                       // VAL_INDICATOR (it only shows a value:
 constexpr int VAL_INDICATOR = 1;                 // read-only, still selectable and readable)
@@ -127,6 +128,10 @@ constexpr int VAL_LABEL_ABOVE = 0;               // above (an LED's: on its righ
 constexpr int VAL_LABEL_LEFT = 1;                // on its left, right-aligned against it,
 constexpr int VAL_LABEL_RIGHT = 2;               // or on its right
 constexpr int ATTR_LABEL_VISIBLE = 1304;         // 0: the label is only the accessible name
+constexpr int ATTR_DIAL_FORM = 1310;             // dials: VAL_DIAL_GAUGE (a 270-degree scale
+constexpr int VAL_DIAL_GAUGE = 0;                // open at the bottom) or VAL_DIAL_COMPASS
+constexpr int VAL_DIAL_COMPASS = 1;              // (north at the top, the range a full turn,
+                                                 // the compass point in place of digits)
 // text messages: the font and how the control fits its text (this layer's own numbers)
 constexpr int ATTR_TEXT_PIXEL_SIZE = 1700;       // font height in pixels; 0 = the desktop's font
 constexpr int ATTR_TEXT_BOLD = 1701;             // 0/1
@@ -134,6 +139,8 @@ constexpr int ATTR_TEXT_CONDENSED = 1702;        // 0/1: the family's condensed 
 constexpr int ATTR_TEXT_SMOOTH = 1703;           // 1 smoothed edges (the default), 0 hard pixels
 constexpr int ATTR_TEXT_JUSTIFY = 1704;          // VAL_LEFT_JUSTIFIED and the two below
 constexpr int ATTR_TEXT_FIT_WIDTH = 1705;        // 1: a text too wide is drawn narrower to fit
+constexpr int ATTR_TEXT_ELIDE = 1706;            // 1: a text too wide ends in "…" and is whole
+                                                 // in the control's tool tip
 constexpr int VAL_LEFT_JUSTIFIED = 0;
 constexpr int VAL_RIGHT_JUSTIFIED = 1;
 constexpr int VAL_CENTER_JUSTIFIED = 2;

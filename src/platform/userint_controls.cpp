@@ -82,6 +82,10 @@ void Clamp_numeric(Ui_control &control)
 // then carries the whole text as its tool tip, which the mouse and screen readers both reach.
 void Tip_when_cut(Ui_control &control)
 {
+    if (auto *message = qobject_cast<Message_label *>(control.widget.data())) {
+        message->Follow_text();
+        return;
+    }
     auto *line = qobject_cast<QLineEdit *>(control.widget.data());
     if (!line)
         return;
@@ -140,34 +144,6 @@ void Connect_edit(QLineEdit *edit, int panel, int number)
     });
 }
 
-// A ring's open list is as wide as its longest item, however narrow the closed ring is, so
-// that every choice can be read whole before it is taken; a chosen item longer than the
-// closed ring is whole in its tool tip.
-class Ring_box : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    void showPopup() override
-    {
-        QAbstractItemView *list = view();
-        int scroll_bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        list->setMinimumWidth(list->sizeHintForColumn(0) + scroll_bar + 8);
-        QComboBox::showPopup();
-    }
-
-protected:
-    // The item may change with the signals blocked (the program's own choice), so the tip
-    // follows what is drawn.
-    void paintEvent(QPaintEvent *event) override
-    {
-        QString text = currentText();
-        int arrow = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
-        bool cut = fontMetrics().horizontalAdvance(text) + arrow > width();
-        if (toolTip() != (cut ? text : QString()))
-            setToolTip(cut ? text : QString());
-        QComboBox::paintEvent(event);
-    }
-};
-
 // A command button commits when clicked. A check box or toggle commits when its state
 // changes by any road but the program's own (whose signals are blocked): a mouse click, the
 // space bar, or an assistive tool's "Toggle" action, which changes the state without a click.
@@ -193,7 +169,7 @@ QWidget *Make_widget(int kind, const QString &label, int panel, int number, QWid
         Connect_edit(edit, panel, number);
         return edit;
     }
-    case CTRL_TEXT_MSG: return new QLabel(label, parent);
+    case CTRL_TEXT_MSG: return new Message_label(label, parent);
     case CTRL_TEXT_BOX: return new QPlainTextEdit(parent);
     case CTRL_COMMAND_BUTTON: {
         auto *button = new QPushButton(label, parent);
@@ -213,7 +189,7 @@ QWidget *Make_widget(int kind, const QString &label, int panel, int number, QWid
     }
     case CTRL_LED: return new Led_widget(parent);
     case CTRL_LIST_BOX: return new QListWidget(parent);
-    case CTRL_RING: return new Ring_box(parent);
+    case CTRL_RING: return new Ring_widget(parent);
     case CTRL_TABLE: {
         auto *table = new QTableWidget(parent);
         // The program shows data in tables; a double click is its event, not an edit.
@@ -407,10 +383,21 @@ int Set_int_attribute(Ui_control &control, int attribute, int value)
     case ATTR_BUTTON_ACCEPTED_881:
         return UIE_no_error;
     case ATTR_PRECISION:
+        if (Meter_widget *meter = Meter(control)) {
+            meter->Set_precision(std::clamp(value, 0, 15));
+            return UIE_no_error;
+        }
         if (control.kind != CTRL_NUMERIC)
             return UIE_invalid_attribute;
         control.precision = std::clamp(value, 0, 15);
         Ui_Set_value(control, control.value);
+        return UIE_no_error;
+    case ATTR_DIAL_FORM:
+        if (control.kind != CTRL_DIAL)
+            return UIE_invalid_attribute;
+        if (value != VAL_DIAL_GAUGE && value != VAL_DIAL_COMPASS)
+            return UIE_invalid_value;
+        Meter(control)->Set_compass(value == VAL_DIAL_COMPASS);
         return UIE_no_error;
     case ATTR_CTRL_MODE:
         if (value != VAL_HOT && value != VAL_INDICATOR)
@@ -504,8 +491,17 @@ int Get_int_attribute(const Ui_control &control, int attribute, int *value)
         return control.kind == CTRL_TABLE ? UIE_no_error : UIE_invalid_attribute;
     case ATTR_BUTTON_ACCEPTED_881: *value = 0; return UIE_no_error;
     case ATTR_PRECISION:
+        if (Meter_widget *meter = Meter(control)) {
+            *value = meter->Precision();
+            return UIE_no_error;
+        }
         *value = control.precision;
         return control.kind == CTRL_NUMERIC ? UIE_no_error : UIE_invalid_attribute;
+    case ATTR_DIAL_FORM:
+        if (control.kind != CTRL_DIAL)
+            return UIE_invalid_attribute;
+        *value = Meter(control)->Is_compass() ? VAL_DIAL_COMPASS : VAL_DIAL_GAUGE;
+        return UIE_no_error;
     case ATTR_CTRL_MODE: *value = control.mode; return UIE_no_error;
     case ATTR_LABEL_SIDE: *value = control.label_side; return UIE_no_error;
     case ATTR_LABEL_VISIBLE: *value = control.label_shown; return UIE_no_error;

@@ -10,6 +10,9 @@ class QMainWindow;
 
 // The window of a top-level panel (nullptr for a child panel or a bad handle).
 QMainWindow *Userint_Panel_window(int panel);
+// The main window: the first top-level panel that is not a dialog (nullptr while none is
+// loaded). Dialogs and popups are transient for it, so they open in front of it.
+QMainWindow *Userint_Main_window();
 // The widget that holds a panel's controls (a child panel's own widget).
 QWidget *Userint_Panel_widget(int panel);
 // The widget of one control (nullptr when unknown).

@@ -4,6 +4,7 @@
 // shows the labels in the same order and holds the selection. Only a selection by the user
 // raises EVENT_COMMIT: code changes it with the widget's signals blocked.
 #include "platform/userint_model.h"
+#include "platform/widgets.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -107,6 +108,8 @@ int Ui_Select_index(Ui_control &control, int index)
         list->setCurrentRow(index);
     else
         Ring(control)->setCurrentIndex(index);
+    if (auto *ring = qobject_cast<Ring_widget *>(control.widget.data()))
+        ring->Follow_item();
     return UIE_no_error;
 }
 
@@ -136,6 +139,7 @@ int Ui_Insert_item(Ui_control &control, int index, const std::string &label,
             list->setCurrentRow(0);   // a list with items always has one selected
     } else {
         Ring(control)->insertItem(index, text);
+        static_cast<Ring_widget *>(Ring(control))->Follow_item();
     }
     return UIE_no_error;
 }

@@ -186,14 +186,21 @@ void Set_window_flag(Ui_panel &panel, Qt::WindowType flag, bool on)
 
 // The main window is the first top-level panel that is not a dialog: the one a dialog is
 // shown above, so a dialog opened before the main window appears is not left behind it.
-QWindow *Main_window_handle(const Ui_panel &dialog)
+QMainWindow *Main_window_other_than(const Ui_panel *dialog)
 {
     for (const auto &[handle, panel] : Ui().panels)
-        if (panel.get() != &dialog && panel->window && !panel->dialog) {
-            panel->window->winId();
-            return panel->window->windowHandle();
-        }
+        if (panel.get() != dialog && panel->window && !panel->dialog)
+            return panel->window;
     return nullptr;
+}
+
+QWindow *Main_window_handle(const Ui_panel &dialog)
+{
+    QMainWindow *main_window = Main_window_other_than(&dialog);
+    if (!main_window)
+        return nullptr;
+    main_window->winId();
+    return main_window->windowHandle();
 }
 
 void Keep_above_main_window(Ui_panel &panel)
@@ -206,12 +213,18 @@ void Keep_above_main_window(Ui_panel &panel)
 }
 
 // Not every desktop keeps transient windows on top (a bare X server has nobody to do it),
-// so showing the main window raises the dialogs that are open again.
+// so showing the main window raises the dialogs that are open again; the last of them keeps
+// the keyboard focus, as it had when it opened.
 void Raise_open_dialogs()
 {
+    QMainWindow *focus = nullptr;
     for (const auto &[handle, other] : Ui().panels)
-        if (other->dialog && other->shown && other->window)
+        if (other->dialog && other->shown && other->window) {
             other->window->raise();
+            focus = other->window;
+        }
+    if (focus)
+        focus->activateWindow();
 }
 
 void Show_panel(Ui_panel &panel)
@@ -604,6 +617,8 @@ int GetPanelMenuBar(int panel)
 }
 
 // ---- for the other platform modules
+
+QMainWindow *Userint_Main_window() { return Main_window_other_than(nullptr); }
 
 QMainWindow *Userint_Panel_window(int panel)
 {

@@ -3,15 +3,24 @@
 // Each is modal and raises the popup depth while open, so timer ticks are dropped and posted
 // completions wait. Under the test seam (or SKYRELL_TEST_LOG) no dialog is shown: the seam
 // records the popup and answers it, by default OK, Yes, and Cancel for prompts and choosers.
+// Every popup is transient for the main window: it opens in front of it, centred on it, and
+// takes the keyboard focus.
 #include "platform/runtime.h"
 #include "platform/testseam.h"
 #include "platform/userint.h"
+#include "platform/userint_internal.h"
 #include "platform/userint_model.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTreeView>
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -45,6 +54,26 @@ int Run_modal(Dialog &dialog)
     return result;
 }
 
+// Qt's own file chooser (used where the desktop offers none) shows its files in columns (name,
+// size, type, date). Each column but the name is as wide as its widest entry, the name takes
+// the rest, and the chooser opens wide enough for a date, a size and a type to read whole
+// beside a name (within the screen).
+void Size_for_columns(QFileDialog &dialog)
+{
+    if (auto *files = dialog.findChild<QTreeView *>("treeView")) {
+        QHeaderView *header = files->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    QFontMetrics metrics = dialog.fontMetrics();
+    QSize wanted(std::max(dialog.sizeHint().width(), metrics.averageCharWidth() * 120),
+                 std::max(dialog.sizeHint().height(), metrics.height() * 28));
+    if (QScreen *screen = dialog.screen())
+        wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(wanted.expandedTo(dialog.minimumSizeHint()));
+}
+
 // "*.csv;*.txt" as a Qt name filter.
 QString Name_filter(const char *types)
 {
@@ -65,7 +94,7 @@ int Choose_path(const QString &kind, const QString &title, const QString &folder
             Copy_bounded(pathName, Path_buffer, QString::fromStdString(answer.text));
         return std::max(answer.result, 0);
     }
-    QFileDialog dialog(nullptr, title, folder, filter);
+    QFileDialog dialog(Userint_Main_window(), title, folder, filter);
     if (folders_only) {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -75,6 +104,7 @@ int Choose_path(const QString &kind, const QString &title, const QString &folder
         if (!file.isEmpty() && !file.contains('*'))
             dialog.selectFile(file);
     }
+    Size_for_columns(dialog);
     if (Run_modal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return VAL_NO_FILE_SELECTED;
     QString chosen = dialog.selectedFiles().first();
@@ -92,7 +122,8 @@ int MessagePopup(const char *title, const char *message)
         Popup_answer answer;
         if (Testseam_Take_popup({"message", title ? title : "", message ? message : ""}, &answer))
             return 0;
-        QMessageBox box(QMessageBox::Information, Text(title), Text(message), QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Information, Text(title), Text(message), QMessageBox::Ok,
+                        Userint_Main_window());
         Run_modal(box);
         return 0;
     });
@@ -106,7 +137,7 @@ int ConfirmPopup(const char *title, const char *message)
         if (Testseam_Take_popup({"confirm", title ? title : "", message ? message : ""}, &answer))
             return answer.result ? 1 : 0;
         QMessageBox box(QMessageBox::Question, Text(title), Text(message),
-                        QMessageBox::Yes | QMessageBox::No);
+                        QMessageBox::Yes | QMessageBox::No, Userint_Main_window());
         return Run_modal(box) == QMessageBox::Yes ? 1 : 0;
     });
 }
@@ -124,7 +155,7 @@ int PromptPopup(const char *title, const char *message, char *responseBuffer,
                          answer.result < 0 ? QString() : QString::fromStdString(answer.text));
             return answer.result < 0 ? Prompt_cancelled : 0;
         }
-        QInputDialog dialog;
+        QInputDialog dialog(Userint_Main_window());
         dialog.setWindowTitle(Text(title));
         dialog.setLabelText(Text(message));
         if (Run_modal(dialog) != QDialog::Accepted) {

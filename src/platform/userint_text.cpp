@@ -1,10 +1,12 @@
 // userint_text: the font attributes of text messages (size in pixels, bold, condensed face,
-// smoothing, justification) and a text drawn narrower to fit its control's width.
+// smoothing, justification), a text drawn narrower to fit its control's width, and a text
+// that ends in "…" where its control cuts it.
 //
 // The original library sets fonts by name and point size; this layer takes a size in pixels
 // so that a control drawn into a small picture (the tray icon) has a known pixel height on
 // every desktop, whatever its screen resolution. Only text messages take these attributes.
 #include "platform/userint_model.h"
+#include "platform/widgets.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -42,7 +44,7 @@ int Justify_of(Qt::Alignment alignment)
 
 bool Ui_Is_text_attribute(int attribute)
 {
-    return attribute >= ATTR_TEXT_PIXEL_SIZE && attribute <= ATTR_TEXT_FIT_WIDTH;
+    return attribute >= ATTR_TEXT_PIXEL_SIZE && attribute <= ATTR_TEXT_ELIDE;
 }
 
 int Ui_Set_text_attribute(Ui_control &control, int attribute, int value)
@@ -79,6 +81,10 @@ int Ui_Set_text_attribute(Ui_control &control, int attribute, int value)
         control.fit_text_to_width = value != 0;
         Ui_Fit_text(control);
         return UIE_no_error;
+    case ATTR_TEXT_ELIDE:
+        if (auto *message = qobject_cast<Message_label *>(label))
+            message->Set_elide(value != 0);
+        return UIE_no_error;
     }
     label->setFont(font);
     Ui_Fit_text(control);
@@ -100,6 +106,11 @@ int Ui_Get_text_attribute(const Ui_control &control, int attribute, int *value)
     case ATTR_TEXT_SMOOTH: *value = font.styleStrategy() & QFont::NoAntialias ? 0 : 1; break;
     case ATTR_TEXT_JUSTIFY: *value = Justify_of(label->alignment()); break;
     case ATTR_TEXT_FIT_WIDTH: *value = control.fit_text_to_width ? 1 : 0; break;
+    case ATTR_TEXT_ELIDE: {
+        auto *message = qobject_cast<Message_label *>(label);
+        *value = message && message->Elides() ? 1 : 0;
+        break;
+    }
     }
     return UIE_no_error;
 }
@@ -124,4 +135,6 @@ void Ui_Fit_text(Ui_control &control)
     }
     if (font != label->font())
         label->setFont(font);
+    if (auto *message = qobject_cast<Message_label *>(label))
+        message->Follow_text();
 }

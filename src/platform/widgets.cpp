@@ -1,13 +1,20 @@
-// widgets: painting of the LED, the meters, the picture and the canvas.
+// widgets: painting of the LED, the meters, the text message, the ring, the picture and the
+// canvas.
 //
 // Everything here is drawn with QPainter on each paint event; nothing is cached, because the
 // shapes are a handful of primitives and the canvas is redrawn from its own image.
 #include "platform/widgets.h"
 
+#include <QAbstractItemView>
+#include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <cmath>
@@ -30,9 +37,30 @@ double Fraction_of(double value, double minimum, double maximum)
     return std::clamp(fraction, 0.0, 1.0);
 }
 
-QString Number_text(double value)
+QString Number_text(double value, int decimals = -1)
 {
-    return QString::number(value, 'g', 4);
+    return decimals < 0 ? QString::number(value, 'g', 4) : QString::number(value, 'f', decimals);
+}
+
+// The sixteen points of the compass, clockwise from north.
+const char *const Compass_points[16] = {"N",  "NNE", "NE", "ENE", "E",  "ESE", "SE", "SSE",
+                                        "S",  "SSW", "SW", "WSW", "W",  "WNW", "NW", "NNW"};
+
+// The point nearest to a fraction of a full turn from north.
+QString Compass_point(double fraction)
+{
+    int point = static_cast<int>(std::lround(fraction * 16.0)) % 16;
+    return QString::fromLatin1(Compass_points[point]);
+}
+
+// A fraction of a full turn for the compass: a value off the scale wraps round (9 eighths
+// points as 1 does), where the other scales pin it to their ends.
+double Turn_of(double value, double minimum, double maximum)
+{
+    if (!(maximum > minimum) || !std::isfinite(value))
+        return 0.0;
+    double turn = std::fmod((value - minimum) / (maximum - minimum), 1.0);
+    return turn < 0 ? turn + 1.0 : turn;
 }
 
 }  // namespace
@@ -122,6 +150,27 @@ bool Meter_widget::Shows_value() const
     return value_set_ && !std::isnan(value_) && !(has_empty_value_ && value_ == empty_value_);
 }
 
+void Meter_widget::Set_compass(bool on)
+{
+    compass_ = on;
+    update();
+}
+
+void Meter_widget::Set_precision(int decimals)
+{
+    precision_ = decimals < 0 ? -1 : std::min(decimals, 15);
+    update();
+}
+
+QString Meter_widget::Shown_text() const
+{
+    if (!Shows_value())
+        return {};
+    if (compass_ && look_ == Dial)
+        return Compass_point(Turn_of(value_, minimum_, maximum_));
+    return Number_text(value_, precision_);
+}
+
 bool Meter_widget::Set_color(int attribute, int rgb)
 {
     int *slot = nullptr;
@@ -164,7 +213,9 @@ QSize Meter_widget::sizeHint() const
 }
 
 // Thermometer: a tube with a bulb at the foot, the column in the fill colour, ticks and the
-// range on the left, the value as digits under the bulb.
+// range on the left, the value as digits under the bulb. The scale runs from the top of the
+// bulb to the top of the tube, so the lowest label sits beside the narrow neck and not beside
+// the bulb's widest part; the labels end left of the bulb.
 static void Paint_thermometer(QPainter &painter, const QRect &area, double fraction,
                               const QString &value_text, const QString &min_text,
                               const QString &max_text, const QColor &fill, const QColor &scale,
@@ -178,7 +229,7 @@ static void Paint_thermometer(QPainter &painter, const QRect &area, double fract
     int top = area.top() + text_height / 2 + 1;
     int bulb_top = area.bottom() - text_height - bulb;
     int tube_bottom = bulb_top + bulb / 2;
-    if (tube_bottom <= top)
+    if (bulb_top <= top)
         return;
 
     QRectF tube(centre_x - tube_width / 2.0, top, tube_width, tube_bottom - top);
@@ -191,8 +242,10 @@ static void Paint_thermometer(QPainter &painter, const QRect &area, double fract
     painter.setBrush(scale_back);
     painter.drawPath(outline.simplified());
 
+    double scale_top = top + tube_width / 2.0;
+    double scale_bottom = bulb_top;
     if (fraction >= 0) {   // no value: the tube and the bulb stay empty
-        double column_top = tube.bottom() - fraction * tube.height();
+        double column_top = scale_bottom - fraction * (scale_bottom - scale_top);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRect(
@@ -203,13 +256,16 @@ static void Paint_thermometer(QPainter &painter, const QRect &area, double fract
     painter.setPen(scale);
     const int ticks = 5;
     for (int i = 0; i <= ticks; ++i) {
-        double y = tube.bottom() - tube.height() * i / ticks;
+        double y = scale_bottom - (scale_bottom - scale_top) * i / ticks;
         painter.drawLine(QPointF(tube.left() - 5, y), QPointF(tube.left() - 1, y));
     }
-    QRectF labels(area.left(), tube.top() - text_height / 2.0, tube.left() - 6 - area.left(),
-                  tube.height() + text_height);
-    painter.drawText(labels, Qt::AlignRight | Qt::AlignTop, max_text);
-    painter.drawText(labels, Qt::AlignRight | Qt::AlignBottom, min_text);
+    double labels_right = std::min(tube.left() - 7, bulb_rect.left() - 3);
+    auto label = [&](double y, const QString &text) {
+        QRectF box(area.left(), y - text_height / 2.0, labels_right - area.left(), text_height);
+        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
+    };
+    label(scale_top, max_text);
+    label(scale_bottom, min_text);
 
     painter.setPen(digital);
     painter.drawText(QRect(area.left(), area.bottom() - text_height, area.width(), text_height),
@@ -268,6 +324,72 @@ static void Paint_round(QPainter &painter, const QRect &area, double fraction,
     painter.drawEllipse(centre, radius / 12.0, radius / 12.0);
 }
 
+// Dial in the compass form: the whole circle with north at the top and east to the right,
+// ticks at the eight points (north's the longest), the needle pointing from the middle to
+// the value, and the point of the compass written in a disc at the centre.
+static void Paint_compass(QPainter &painter, const QRect &area, double turn,
+                          const QString &point_text, const QColor &fill, const QColor &needle,
+                          const QColor &scale, const QColor &scale_back, const QColor &digital,
+                          const QColor &frame)
+{
+    int side = std::min(area.width(), area.height()) - 2;
+    if (side <= 8)
+        return;
+    QRectF face(area.left() + (area.width() - side) / 2.0, area.top() + (area.height() - side) / 2.0,
+                side, side);
+    QPointF centre = face.center();
+    double radius = side / 2.0;
+
+    painter.setPen(QPen(frame, 2));
+    painter.setBrush(scale_back);
+    painter.drawEllipse(face);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(centre, radius * 0.86, radius * 0.86);
+
+    // Directions as (sin, -cos) of the angle clockwise from north: screen y grows downwards.
+    auto towards = [](double degrees) {
+        double angle = degrees * std::numbers::pi / 180.0;
+        return QPointF(std::sin(angle), -std::cos(angle));
+    };
+    for (int i = 0; i < 8; ++i) {
+        double inner = radius * (i == 0 ? 0.62 : i % 2 == 0 ? 0.70 : 0.76);
+        painter.setPen(QPen(scale, i % 2 == 0 ? 2 : 1));
+        QPointF direction = towards(45.0 * i);
+        painter.drawLine(centre + direction * inner, centre + direction * (radius * 0.84));
+    }
+
+    double hub = radius * 0.44;
+    if (turn >= 0) {   // no value: no needle
+        QPointF direction = towards(turn * 360.0);
+        QPointF across(-direction.y(), direction.x());
+        double width = std::max(2.0, radius / 9.0);
+        QPointF base = centre + direction * (hub - 1);
+        QPointF tip = centre + direction * (radius * 0.84);
+        QPolygonF arrow({base + across * width, tip, base - across * width});
+        painter.setPen(QPen(needle, 1));
+        painter.setBrush(needle);
+        painter.drawPolygon(arrow);
+    }
+
+    painter.setPen(QPen(scale, 1));
+    painter.setBrush(fill);
+    painter.drawEllipse(centre, hub, hub);
+    if (point_text.isEmpty())
+        return;
+    // Three letters ("SSW") fill the disc; the text never outgrows it.
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(std::max(6, static_cast<int>(hub * 0.78)));
+    QRectF disc(centre.x() - hub, centre.y() - hub, 2 * hub, 2 * hub);
+    while (font.pixelSize() > 6 &&
+           QFontMetricsF(font).horizontalAdvance(point_text) > disc.width() - 2)
+        font.setPixelSize(font.pixelSize() - 1);
+    painter.setFont(font);
+    painter.setPen(digital);
+    painter.drawText(disc, Qt::AlignCenter, point_text);
+}
+
 // Level meter: a frame on the scale background, filled from the left to the value.
 static void Paint_level(QPainter &painter, const QRect &area, double fraction, const QColor &fill,
                         const QColor &scale_back, const QColor &frame)
@@ -289,9 +411,13 @@ void Meter_widget::paintEvent(QPaintEvent *)
     // A negative fraction tells the painters that there is no value to show.
     bool shown = Shows_value();
     double fraction = shown ? Fraction_of(value_, minimum_, maximum_) : -1.0;
-    QString value_text = shown ? Number_text(value_) : QString();
+    QString value_text = Shown_text();
     QRect area = rect().adjusted(1, 1, -1, -1);
-    if (look_ == Level)   // an empty bar until a value comes
+    if (look_ == Dial && compass_)
+        Paint_compass(painter, area, shown ? Turn_of(value_, minimum_, maximum_) : -1.0,
+                      value_text, Color_of(fill_), Color_of(needle_), Color_of(scale_),
+                      Color_of(scale_back_), Color_of(digital_), Color_of(frame_));
+    else if (look_ == Level)   // an empty bar until a value comes
         Paint_level(painter, area, std::max(0.0, fraction), Color_of(fill_),
                     Color_of(scale_back_), Color_of(frame_));
     else if (look_ == Thermometer)
@@ -302,6 +428,123 @@ void Meter_widget::paintEvent(QPaintEvent *)
         Paint_round(painter, area, fraction, value_text, Color_of(fill_),
                     Color_of(needle_), Color_of(scale_), Color_of(scale_back_),
                     Color_of(digital_), Color_of(frame_));
+}
+
+// ---------------------------------------------------------------- text message
+
+void Message_label::Set_elide(bool on)
+{
+    elide_ = on;
+    Follow_text();
+    update();
+}
+
+bool Message_label::Is_cut() const
+{
+    return fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+}
+
+QString Message_label::Shown_text() const
+{
+    if (!elide_ || !Is_cut())
+        return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void Message_label::Follow_text()
+{
+    QString tip = elide_ && Is_cut() ? text() : QString();
+    if (toolTip() != tip)
+        setToolTip(tip);
+}
+
+void Message_label::paintEvent(QPaintEvent *event)
+{
+    if (!elide_ || !Is_cut()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), alignment(), palette(), isEnabled(),
+                          Shown_text(), foregroundRole());
+}
+
+void Message_label::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    Follow_text();
+}
+
+// ---------------------------------------------------------------- ring
+
+void Ring_widget::showPopup()
+{
+    QAbstractItemView *list = view();
+    int scroll_bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    list->setMinimumWidth(list->sizeHintForColumn(0) + scroll_bar + 8);
+    QComboBox::showPopup();
+}
+
+// The room for the item's text: the style's text field, less a pixel either side.
+int Ring_widget::Text_room() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return std::max(0, field.width() - 2);
+}
+
+QString Ring_widget::Shown_text() const
+{
+    QString whole = currentText();
+    QFontMetrics metrics = fontMetrics();
+    int room = Text_room();
+    if (metrics.horizontalAdvance(whole) <= room)
+        return whole;
+    // The end from the last word that begins with a figure ("-3.5 mm (X)"), when it leaves
+    // room for a few letters of the words before it, which are cut at their end.
+    static const QRegularExpression last_figure(R"((^|\s)-?\d[^\s]*(\s+[^\d\s-][^\s]*)*\s*$)");
+    QRegularExpressionMatch figure = last_figure.match(whole);
+    if (figure.hasMatch() && figure.capturedStart() > 0) {
+        QString tail = whole.mid(figure.capturedStart()).trimmed();
+        QString head = whole.left(figure.capturedStart()).trimmed();
+        int tail_width = metrics.horizontalAdvance(QLatin1Char(' ') + tail);
+        if (tail_width + metrics.horizontalAdvance(QStringLiteral("Abc…")) <= room)
+            return metrics.elidedText(head, Qt::ElideRight, room - tail_width) +
+                   QLatin1Char(' ') + tail;
+    }
+    return metrics.elidedText(whole, Qt::ElideMiddle, room);
+}
+
+void Ring_widget::Follow_item()
+{
+    QString whole = currentText();
+    QString tip = Shown_text() != whole ? whole : QString();
+    if (toolTip() != tip)
+        setToolTip(tip);
+}
+
+// As QComboBox draws itself, with the item's text cut where it is too long. The item may
+// change with the signals blocked (the program's own choice), so the tip follows what is
+// drawn as well.
+void Ring_widget::paintEvent(QPaintEvent *)
+{
+    Follow_item();
+    QString shown = Shown_text();
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.currentText = shown;
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void Ring_widget::resizeEvent(QResizeEvent *event)
+{
+    QComboBox::resizeEvent(event);
+    Follow_item();
 }
 
 // ---------------------------------------------------------------- picture

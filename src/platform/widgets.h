@@ -3,7 +3,8 @@
 // Provides the control kinds of the user-interface library that Qt lacks: an LED, a thermometer,
 // a gauge and a dial with a needle (one class, two looks), a picture that shows an image file
 // and keeps its old image when a file cannot be loaded, and a canvas holding an image that
-// bitmaps are drawn into and pixels read back from. Colours are 0x00RRGGBB ints.
+// bitmaps are drawn into and pixels read back from; and the text message and the ring, Qt's
+// own with a long text cut so that it still reads. Colours are 0x00RRGGBB ints.
 //
 // Differences from the original platform:
 //   - the meters are drawn flat with plain shapes, not in the original's 3-D look; each
@@ -13,10 +14,17 @@
 //     one its "empty value" attribute names;
 //   - the level meter (kind "meter") stands in for the original's horizontal slide used as a
 //     progress indicator: a bar in the fill colour on the scale background, no digits;
+//   - a dial may take the compass form: the whole circle, the minimum at the top (north) and
+//     the maximum a full turn later, the needle pointing clockwise to the value, the point of
+//     the compass ("SW") in place of digits; the gauge form is the original's look;
+//   - a meter's digits show the value with a set number of decimals, or with up to four
+//     significant digits while none is set;
 //   - the canvas is a QImage the size of the control, so pixels read back exactly as drawn.
 #pragma once
 
+#include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QWidget>
 
 class Led_widget : public QWidget {
@@ -39,8 +47,8 @@ private:
 };
 
 // A scale with a value: thermometer (vertical bar), gauge (arc with needle), dial (same
-// look as a gauge; the user may not turn it here, the program only shows values), and a
-// level meter (a horizontal bar filled from the left, as a progress meter).
+// look as a gauge, or a compass; the user may not turn it here, the program only shows
+// values), and a level meter (a horizontal bar filled from the left, as a progress meter).
 class Meter_widget : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +64,14 @@ public:
     void Set_empty_value(double value);
     void Clear_value();                       // back to no value, as never set
     bool Shows_value() const;
+    // The compass form of a dial (see above); a gauge or a thermometer ignores it.
+    void Set_compass(bool on);
+    bool Is_compass() const { return compass_; }
+    // Decimals of the digits; -1: up to four significant digits.
+    void Set_precision(int decimals);
+    int Precision() const { return precision_; }
+    // What the digits show: the number, or the point of the compass; empty without a value.
+    QString Shown_text() const;
     // colour attributes by their number: 550 fill, 921 needle, 980 scale, 981 scale back,
     // 985 digital, 1291 frame; returns false for another number
     bool Set_color(int attribute, int rgb);
@@ -69,10 +85,54 @@ private:
     Look look_;
     double minimum_ = 0, maximum_ = 100, value_ = 0;
     bool value_set_ = false;
+    bool compass_ = false;
+    int precision_ = -1;
     bool has_empty_value_ = false;
     double empty_value_ = 0;
     int fill_ = 0xFF0000, needle_ = 0x000000, scale_ = 0x000000, scale_back_ = 0xFFFFFF;
     int digital_ = 0x000000, frame_ = 0x808080;
+};
+
+// A text message. With eliding on, a text wider than the control ends in "…" where it is cut,
+// and the whole text is the control's tool tip; it still reads whole to a screen reader.
+class Message_label : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    void Set_elide(bool on);
+    bool Elides() const { return elide_; }
+    bool Is_cut() const;                      // the text is wider than the control
+    QString Shown_text() const;               // what is drawn: the text, or its elided form
+    void Follow_text();                       // the tool tip after a new text or size
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool elide_ = false;
+};
+
+// A ring. Its open list is as wide as its longest item, however narrow the closed ring is, so
+// that every choice can be read whole before it is taken. A chosen item longer than the
+// closed ring is cut where it does least harm, and is whole in the ring's tool tip: an item
+// that ends in a figure and what follows it (a distance, its unit and a name) keeps that end
+// and loses the end of the words before it ("San Francisco: Presidio He… 2.10 miles (KSF2)");
+// any other item is cut in its middle, so its beginning and its end both show.
+class Ring_widget : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override;
+    QString Shown_text() const;               // what the closed ring shows of its item
+    void Follow_item();                       // the tool tip after a new item, text or size
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int Text_room() const;
 };
 
 class Picture_widget : public QWidget {

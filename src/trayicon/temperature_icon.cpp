@@ -17,7 +17,7 @@ static int Canvas_pixels[Icon_max_side * Icon_max_side];
 
 constexpr int Tray_icon_side = 32;
 constexpr int Icon_mark_right = 10;     // the mark's left edge, back from the panel's right
-constexpr int Icon_mark_top = -3;
+constexpr int Icon_mark_top = 0;        // the ring of the mark whole, the picture's top row free
 
 // Light text is silver, never white: white would turn transparent in the icon.
 const Tray_temp_band Tray_temp_colors[Tray_band_count + 1] = {

@@ -247,4 +247,24 @@ TEST_F(Csv_file_test, dialog_saved_and_recalled_with_the_default_folder)
     Close_csv_callback();
 }
 
+// "Open data.csv" on a desktop with no program to open it: a popup names the file, once per
+// click, where the click did nothing visible before.
+TEST_F(Csv_file_test, with_no_program_to_open_the_file_a_click_says_so)
+{
+    Csv_menu_callback();
+    ASSERT_GT(PanelCsv, 0);
+    unsetenv("SKYRELL_TEST_LOG");   // started for real
+    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    Temp_dir no_programs;
+    setenv("PATH", no_programs.path().c_str(), 1);
+    Testseam_Clear_popups();
+    Testseam_Fire_control(PanelCsv, Csv_open_button, EVENT_COMMIT);
+    std::vector<Popup_record> shown = Testseam_Popups_shown();
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "CSV File Error");
+    EXPECT_NE(shown[0].text.find(Csv_path().string()), std::string::npos) << shown[0].text;
+    Close_csv_callback();
+}
+
 }  // namespace

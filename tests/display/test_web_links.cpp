@@ -3,9 +3,13 @@
 // with the brand's "US/" switch on and off.
 #include "web_view_fixture.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -219,6 +223,63 @@ TEST_F(Web_links, a_long_base_address_is_opened_whole)
     ASSERT_GT(expected.size(), 259u);
     ASSERT_FALSE(Opened().empty());
     EXPECT_EQ(Opened().back(), expected);
+}
+
+// A desktop with no browser to start: PATH holds no program and no browser is named.
+class No_browser {
+public:
+    No_browser()
+    {
+        for (const char *name : {"PATH", "BROWSER", "DEFAULT_BROWSER"}) {
+            const char *value = std::getenv(name);
+            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        }
+        setenv("PATH", empty_.path().c_str(), 1);
+        unsetenv("BROWSER");
+        unsetenv("DEFAULT_BROWSER");
+    }
+    ~No_browser()
+    {
+        for (const auto &[name, value] : saved_)
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+    }
+
+private:
+    Temp_dir empty_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// A click that cannot open its page says so, naming the address, once per click; an address
+// that is not a web page is still not opened, and says nothing.
+TEST_F(Web_links, with_no_browser_to_start_a_link_says_so_once_per_click)
+{
+    unsetenv("SKYRELL_TEST_LOG");   // opened for real
+    No_browser desktop;
+    Apply(Setting{});
+    Testseam_Clear_popups();
+    Press(PanelLive, Live_history_button);
+    Press(PanelLive, Live_history_button);
+    std::vector<Popup_record> shown = Testseam_Popups_shown();
+    ASSERT_EQ(shown.size(), 2u) << "one popup per click";
+    for (const Popup_record &popup : shown) {
+        EXPECT_EQ(popup.kind, "message");
+        EXPECT_EQ(popup.title, "Web Browser Error");
+        EXPECT_NE(popup.text.find(
+                      "http://svc.example/history/airport/KSFO/2009/3/5/DailyHistory.html"
+                      "?FULLALMANAC=KSFO"),
+                  std::string::npos)
+            << popup.text;
+    }
+
+    Setting file_page;
+    file_page.station_page = "/home/user/station.html";
+    Apply(file_page);
+    Testseam_Clear_popups();
+    Sponsor_callback(PanelLive, 0, EVENT_COMMIT, nullptr, 0, 0);
+    EXPECT_TRUE(Testseam_Popups_shown().empty()) << "a file is not opened, and that is no error";
 }
 
 }  // namespace

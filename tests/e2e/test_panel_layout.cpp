@@ -3,6 +3,10 @@
 // visible controls on top of each other, figures right-aligned. A picture of each window is
 // kept in build/screenshots/font-<scale>/ for a person to look at.
 //
+// The home is Springfield, IL (ZIP 62701), whose advisories are the sample service's longest
+// description at the red level; the walk then switches to °C, and then searches for San
+// Francisco (ZIP 94107), whose station names are the longest the station selector shows.
+//
 // The program runs in this process (its main, its polling loop) and the walk through the
 // windows runs inside that loop, once: its web engine cannot start twice in one process. The
 // walk notes what it finds and each test case judges its part. ctest runs this test at the
@@ -18,11 +22,13 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +39,7 @@
 #include <thread>
 #include <vector>
 
+#include "alerts/alerts.h"
 #include "app/app.h"
 #include "branding/branding.h"
 #include "feeds/feeds.h"
@@ -41,6 +48,7 @@
 #include "platform/userint.h"
 #include "platform/userint_internal.h"
 #include "platform/userint_model.h"
+#include "platform/widgets.h"
 #include "sample_service.h"
 #include "shared/shared_state.h"
 #include "test_support.h"
@@ -101,7 +109,13 @@ void Check_text_fits(const Ui_panel &panel, const Ui_control &control)
     QFontMetrics metrics = widget->fontMetrics();
     if (auto *label = qobject_cast<QLabel *>(widget)) {
         QSize needed = label->sizeHint();
-        if (needed.width() > label->width() || needed.height() > label->height())
+        // A text that ends in "…" where it is cut is whole in its tool tip.
+        auto *message = qobject_cast<Message_label *>(label);
+        bool elided = message && message->Elides() && needed.height() <= label->height();
+        if (elided && message->Is_cut() && message->toolTip() != message->text())
+            Problem(where, "text \"" + label->text().toStdString() + "\" cut and not whole in "
+                           "its tool tip");
+        else if (!elided && (needed.width() > label->width() || needed.height() > label->height()))
             Problem(where, "text \"" + label->text().toStdString() + "\" cut: needs " +
                                std::to_string(needed.width()) + "x" +
                                std::to_string(needed.height()) + ", has " +
@@ -135,15 +149,17 @@ void Check_text_fits(const Ui_panel &panel, const Ui_control &control)
                                std::to_string(needed) + ", has " + std::to_string(edit->width()));
         if (metrics.height() + 4 > edit->height())
             Problem(where, "field lower than its text");
-    } else if (auto *ring = qobject_cast<QComboBox *>(widget)) {
+    } else if (auto *ring = qobject_cast<Ring_widget *>(widget)) {
         // The open list shows every item whole however wide (the platform widens it); the
-        // chosen item shows whole in the closed ring, or, when it is longer than any ring
-        // could be (a station's place, distance and name), in the ring's tool tip.
-        int arrow = ring->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
-        int needed = metrics.horizontalAdvance(ring->currentText()) + arrow;
-        if (needed > ring->width() && ring->toolTip() != ring->currentText())
-            Problem(where, "ring's item \"" + ring->currentText().toStdString() + "\" cut: needs " +
-                               std::to_string(needed) + ", has " + std::to_string(ring->width()));
+        // chosen item shows whole in the closed ring, or, when it is longer than the ring (a
+        // station's place, distance and name), cut in its middle and whole in the tool tip.
+        ring->repaint();   // the tip follows what is drawn
+        QString shown = ring->Shown_text();
+        if (metrics.horizontalAdvance(shown) > ring->width())
+            Problem(where, "ring's item \"" + shown.toStdString() + "\" wider than the ring");
+        if (shown != ring->currentText() && ring->toolTip() != ring->currentText())
+            Problem(where, "ring's item \"" + ring->currentText().toStdString() +
+                               "\" cut and not whole in its tool tip");
     } else if (auto *table = qobject_cast<QTableWidget *>(widget)) {
         for (int row = 0; row < table->rowCount(); ++row)
             for (int column = 0; column < table->columnCount(); ++column) {
@@ -270,34 +286,99 @@ void Settle(std::chrono::milliseconds time)
     }
 }
 
-// Waits, inside the program's loop, until the home's feed has been parsed into the stations.
-bool Wait_for_data()
+// Waits, inside the program's loop, until the feed of the city whose name begins so has been
+// parsed into the stations and its advisories have come.
+bool Wait_for_data(const char *city)
 {
     auto until = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < until) {
-        if (No_rows > 0 && Update_metar_flag == 0)
+        if (No_rows > 0 && Update_metar_flag == 0 && std::string(City).rfind(city, 0) == 0 &&
+            Update_warning_flag == 0 && Warning_bytes > 0)
             return true;
         Settle(50ms);
     }
     return false;
 }
 
+// The advisory description on the status bar: whole, or cut with "…" and whole in its tool
+// tip; never cut off short by the controls beside it.
+void Check_status_description()
+{
+    auto *shown =
+        qobject_cast<Message_label *>(Userint_Ctrl_widget(PanelStatus, Status_warning_display));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text().toStdString(), Warning_description);
+    if (shown->Is_cut() && !(shown->Elides() && shown->toolTip() == shown->text()))
+        Problem("status bar", "advisory description \"" + shown->text().toStdString() +
+                                  "\" cut and not whole in its tool tip");
+}
+
+// Every item of the station selector in the closed ring: whole, or cut in the middle so that
+// its distance, unit and station id still show, the whole item in the tool tip.
+void Check_station_selector()
+{
+    auto *ring = qobject_cast<Ring_widget *>(Userint_Ctrl_widget(PanelLive, Live_station_display));
+    ASSERT_NE(ring, nullptr);
+    int chosen = ring->currentIndex();
+    const QRegularExpression distance_on(R"( ([-0-9.]+ \S+ \(\S*\))$)");
+    for (int index = 0; index < ring->count(); ++index) {
+        SetCtrlIndex(PanelLive, Live_station_display, index);
+        ring->repaint();
+        QString whole = ring->currentText();
+        QString shown = ring->Shown_text();
+        QString tail = distance_on.match(whole).captured(1);
+        std::string where = "station selector item \"" + whole.toStdString() + "\"";
+        if (tail.isEmpty())
+            Problem(where, "has no distance");
+        else if (!shown.endsWith(tail))
+            Problem(where, "shown as \"" + shown.toStdString() + "\" without its distance");
+        if (shown != whole && ring->toolTip() != whole)
+            Problem(where, "cut and not whole in its tool tip");
+    }
+    SetCtrlIndex(PanelLive, Live_station_display, chosen);
+}
+
+// Switches the temperature to °C through the units dialog and fetches the feeds again.
+void Choose_celsius()
+{
+    Testseam_Fire_menu_item(MenuHandle, Menu_units_item);
+    Settle(200ms);
+    ASSERT_GT(PanelConversion, 0);
+    Testseam_Fire_control(PanelConversion, Conversion_temp_c_button, EVENT_COMMIT);
+    Testseam_Fire_control(PanelConversion, Conversions_close_button, EVENT_COMMIT);
+    Settle(200ms);
+    Testseam_Fire_menu_item(MenuHandle, Menu_refresh_item);
+    Settle(500ms);
+}
+
+void Search_for(const char *place)
+{
+    Testseam_User_sets_value(PanelLive, Live_search_display, place);
+    Testseam_Fire_control(PanelLive, Live_find_button, EVENT_COMMIT);
+}
+
+void Show_view(int view, const std::string &name)
+{
+    Testseam_Fire_menu_item(MenuHandle, view);
+    Settle(300ms);
+    Check_window(PanelMenu, name + ".png");
+    Settle(500ms);   // the web panes paint on their own time
+    Take_screen(name + "-screen.png");
+}
+
 void Walk_every_window()
 {
-    EXPECT_TRUE(Wait_for_data()) << "the home's feed arrived";
+    EXPECT_TRUE(Wait_for_data("Springfield")) << "the home's feed and advisories arrived";
     Settle(500ms);
+    EXPECT_EQ(Warning_flag, Level_red) << "the home's advisories are red";
+    Check_status_description();
     const char *views[] = {"", "live", "net", "maps", "radar", "warning", "alert", "alarm"};
     for (int view = View_live; view <= View_alarm; ++view) {
-        Testseam_Fire_menu_item(MenuHandle, view);
-        Settle(300ms);
-        std::string name = std::string("view-") + views[view - View_live + 1];
-        Check_window(PanelMenu, name + ".png");
+        Show_view(view, std::string("view-") + views[view - View_live + 1]);
         if (view == View_radar) {
             radar_pane.measured = true;
             radar_pane.shown = Shown_part(Userint_Ctrl_widget(PanelWebmap, Browser_display));
         }
-        Settle(500ms);   // the web panes paint on their own time
-        Take_screen(name + "-screen.png");
     }
     // View > Brand Colours with the service's brand: the views stay readable in its colours.
     auto until = std::chrono::steady_clock::now() + 30s;
@@ -305,14 +386,8 @@ void Walk_every_window()
         Settle(50ms);
     EXPECT_EQ(Sponsor_update_flag, 1) << "the brand file arrived";
     Testseam_Fire_menu_item(MenuHandle, Menu_brand_colors_item);
-    for (int view : {View_live, View_maps, View_radar, View_alarm}) {
-        Testseam_Fire_menu_item(MenuHandle, view);
-        Settle(300ms);
-        std::string name = std::string("brand-view-") + views[view - View_live + 1];
-        Check_window(PanelMenu, name + ".png");
-        Settle(500ms);
-        Take_screen(name + "-screen.png");
-    }
+    for (int view : {View_live, View_maps, View_radar, View_alarm})
+        Show_view(view, std::string("brand-view-") + views[view - View_live + 1]);
     struct Dialog {
         int menu_item;
         int *panel;
@@ -333,6 +408,11 @@ void Walk_every_window()
             continue;
         }
         Check_window(*dialog.panel, dialog.picture);
+        // In front of the main window, where a window manager keeps a transient window.
+        QWindow *window = Userint_Panel_window(*dialog.panel)->windowHandle();
+        EXPECT_EQ(window ? window->transientParent() : nullptr,
+                  Userint_Panel_window(PanelMenu)->windowHandle())
+            << dialog.picture << " is transient for the main window";
         // Closed as a user may: the window's close box (Escape does the same).
         Userint_Panel_window(*dialog.panel)->close();
         Settle(200ms);
@@ -349,7 +429,36 @@ void Walk_every_window()
     DisplayPanel(PanelList);
     Settle(100ms);
     Check_window(PanelList, "dialog-city-list.png");
+    EXPECT_EQ(Userint_Panel_window(PanelList)->windowHandle()->transientParent(),
+              Userint_Panel_window(PanelMenu)->windowHandle())
+        << "the list of cities is transient for the main window";
     PanelList = DiscardPanel(PanelList);
+
+    // The same home in °C.
+    Choose_celsius();
+    EXPECT_TRUE(Wait_for_data("Springfield")) << "the feeds came again";
+    Settle(300ms);
+    Show_view(View_live, "celsius-view-live");
+    Show_view(View_net, "celsius-view-net");
+
+    // San Francisco: the longest names in the station selector.
+    Testseam_Fire_menu_item(MenuHandle, View_live);
+    Search_for("94107");
+    EXPECT_TRUE(Wait_for_data("San")) << "the search's feed arrived";
+    Settle(500ms);
+    Check_status_description();
+    Check_station_selector();
+    Show_view(View_net, "san-francisco-view-net");
+    Show_view(View_live, "san-francisco-view-live");
+}
+
+void Report_problems()
+{
+    std::string report;
+    for (const std::string &problem : problems)
+        report += "\n  " + problem;
+    EXPECT_TRUE(problems.empty()) << "with the font scaled by " << Font_scale() << ":" << report;
+    problems.clear();
 }
 
 // The program's whole run with the walk inside it, on the first test case that needs it.
@@ -369,7 +478,7 @@ void Run_program_once()
     Temp_dir home;
     std::string hosts = home.file("hosts.ini");
     service.write_hosts_file(hosts);
-    e2e::Write_settings_with_home(home.path() / "data" / "setup.bin", "94107");
+    e2e::Write_settings_with_home(home.path() / "data" / "setup.bin", "62701");
     setenv("SKYRELL_HOME", home.path().c_str(), 1);
     setenv("SKYRELL_HOSTS", hosts.c_str(), 1);
     setenv("SKYRELL_TEST_LOG", home.file("test.log").c_str(), 1);   // popups logged, not shown
@@ -384,10 +493,7 @@ void Run_program_once()
 TEST(Panel_layout, every_view_and_dialog_shows_its_text_whole_and_nothing_overlaps)
 {
     Run_program_once();
-    std::string report;
-    for (const std::string &problem : problems)
-        report += "\n  " + problem;
-    EXPECT_TRUE(problems.empty()) << "with the font scaled by " << Font_scale() << ":" << report;
+    Report_problems();
 }
 
 // The radar and map images are 640 x 480: the map pane shows the whole of one at the window's

@@ -216,3 +216,147 @@ TEST(Canvas, shrinking_keeps_flat_colours_exact)
             ASSERT_EQ(image.pixel(x, y), y < 16 ? qRgb(0x80, 0, 0x80) : qRgb(0xC0, 0xC0, 0xC0))
                 << x << "," << y;
 }
+
+// The compass form of a dial: the needle points from the middle to the direction the value
+// names, clockwise from north at the top, and the point of the compass replaces the digits.
+// The angle is read back from the drawing: the middle of the needle's pixels, seen from the
+// face's centre.
+TEST(Meter, compass_dial_points_north_up_and_clockwise)
+{
+    constexpr int marker = 0x00C000;
+    struct Case {
+        double eighths;
+        double degrees;        // clockwise from north
+        const char *point;
+    };
+    const Case cases[] = {
+        {0, 0, "N"},           // north: straight up
+        {2, 90, "E"},          // east: to the right
+        {5, 225, "SW"},        // south-west: down and to the left
+        {4.5, 202.5, "SSW"},   // half an eighth: between S and SW
+        {8, 0, "N"},           // the top of the scale is north again
+    };
+    for (const Case &c : cases) {
+        Meter_widget dial(Meter_widget::Dial);
+        dial.resize(120, 120);
+        dial.Set_range(0, 8);
+        dial.Set_compass(true);
+        dial.Set_color(921, marker);
+        dial.Set_value(c.eighths);
+        EXPECT_EQ(dial.Shown_text(), c.point) << c.eighths;
+
+        QImage drawn = Drawn(dial);
+        double sum_x = 0, sum_y = 0;
+        int count = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if ((drawn.pixel(x, y) & 0xFFFFFF) == static_cast<QRgb>(marker)) {
+                    sum_x += x + 0.5;
+                    sum_y += y + 0.5;
+                    ++count;
+                }
+        ASSERT_GT(count, 0) << c.eighths << ": a needle is drawn";
+        double dx = sum_x / count - drawn.width() / 2.0;
+        double dy = sum_y / count - drawn.height() / 2.0;
+        double degrees = std::atan2(dx, -dy) * 180.0 / 3.14159265358979;
+        double off = std::fmod(degrees - c.degrees + 540.0, 360.0) - 180.0;
+        EXPECT_NEAR(off, 0.0, 3.0) << c.eighths << " eighths drawn at " << degrees << " degrees";
+    }
+}
+
+// The gauge form keeps the number as digits, with the decimals set for them; a thermometer's
+// digits read as the text beside it does (one decimal), not with every digit of the value.
+TEST(Meter, digits_follow_the_precision_set)
+{
+    Meter_widget thermometer(Meter_widget::Thermometer);
+    thermometer.Set_value(28.2777);
+    EXPECT_EQ(thermometer.Shown_text(), "28.28");   // no precision: four significant digits
+    thermometer.Set_precision(1);
+    EXPECT_EQ(thermometer.Shown_text(), "28.3");
+    Meter_widget gauge(Meter_widget::Gauge);
+    gauge.Set_compass(true);   // a gauge has no compass form
+    gauge.Set_value(5);
+    EXPECT_EQ(gauge.Shown_text(), "5");
+}
+
+// The thermometer's range labels and ticks stand clear of its tube and bulb: on every row, no
+// pixel of the scale's colour lies at or right of the glass's left edge (its outline or its
+// column), at any size. Colours are told apart by the channel that leads, so the smoothed
+// edges of text and lines count too.
+TEST(Meter, thermometer_labels_stand_clear_of_the_tube_and_bulb)
+{
+    auto leads = [](QRgb pixel, int channel) {
+        int rgb[3] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+        int others = std::max(rgb[(channel + 1) % 3], rgb[(channel + 2) % 3]);
+        return rgb[channel] - others >= 0x40;
+    };
+    for (QSize size : {QSize(50, 130), QSize(62, 162), QSize(75, 195)}) {
+        Meter_widget meter(Meter_widget::Thermometer);
+        meter.resize(size);
+        meter.Set_range(-50, 120);
+        meter.Set_value(82.9);
+        meter.Set_color(980, 0x00C000);    // scale: ticks and labels, green
+        meter.Set_color(1291, 0x0000C0);   // the outline of tube and bulb, blue
+        meter.Set_color(550, 0xC00000);    // the column, red
+        meter.Set_color(985, 0x000000);    // the digits under the bulb
+        QImage drawn = Drawn(meter);
+        for (int y = 0; y < drawn.height(); ++y) {
+            int glass_left = -1;
+            for (int x = 0; x < drawn.width() && glass_left < 0; ++x)
+                if (leads(drawn.pixel(x, y), 2) || leads(drawn.pixel(x, y), 0))
+                    glass_left = x;
+            if (glass_left < 0)
+                continue;
+            for (int x = glass_left; x < drawn.width(); ++x)
+                EXPECT_FALSE(leads(drawn.pixel(x, y), 1))
+                    << size.width() << "x" << size.height() << ": scale on the glass at " << x
+                    << "," << y;
+        }
+    }
+}
+
+// A closed ring too narrow for its item: an item ending in a figure keeps the figure and what
+// follows it, the words before it cut at their end; any other item is cut in its middle. The
+// whole item is the tool tip while it is cut, and no tip is left once it fits.
+TEST(Ring, a_long_item_keeps_its_figures_and_is_whole_in_the_tip)
+{
+    struct Case {
+        const char *item;
+        const char *kept_end;   // "" when the item must show whole
+    };
+    const Case cases[] = {
+        {"Short item", ""},
+        {"San Francisco: Presidio Heights 2.10 miles (KCASANFR2)", " 2.10 miles (KCASANFR2)"},
+        {"Oakland International:  -11.47 km (KOAK)", " -11.47 km (KOAK)"},
+        {"A very long item with no figure in it at all, none at all", ""},
+    };
+    for (const Case &c : cases) {
+        Ring_widget ring;
+        ring.resize(260, ring.sizeHint().height());
+        ring.addItem(c.item);
+        ring.Follow_item();
+        QString shown = ring.Shown_text();
+        bool fits = shown == c.item;
+        EXPECT_LE(ring.fontMetrics().horizontalAdvance(shown), 260) << c.item;
+        if (std::string(c.item) == "Short item") {
+            EXPECT_TRUE(fits);
+            EXPECT_TRUE(ring.toolTip().isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(fits) << c.item;
+        EXPECT_EQ(ring.toolTip(), c.item);
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        if (*c.kept_end)
+            EXPECT_TRUE(shown.endsWith(c.kept_end)) << shown.toStdString();
+        else   // the middle goes: its first and last letters stay
+            EXPECT_TRUE(shown.startsWith("A v") && shown.endsWith("ll")) << shown.toStdString();
+    }
+    Ring_widget ring;
+    ring.resize(260, ring.sizeHint().height());
+    ring.addItem(cases[1].item);
+    ring.show();
+    ring.Follow_item();
+    EXPECT_FALSE(ring.toolTip().isEmpty());
+    ring.resize(900, ring.height());   // wide enough now: the tip goes
+    EXPECT_TRUE(ring.toolTip().isEmpty());
+}

@@ -4,9 +4,13 @@
 #include "trayicon_fixture.h"
 
 #include "platform/bitmaps.h"
+#include "platform/userint_internal.h"
+
+#include <QLabel>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -249,6 +253,69 @@ TEST_F(Temperature_icon, the_paste_maps_pixels_to_the_nearest_colour_white_first
     EXPECT_EQ(icon->cells[20][20].colorIndex, Icon_transparent);
     EXPECT_EQ(gEditSelection.hasOutline, 1);
     IconFile_Dispose(file);
+}
+
+// The degree mark sits in the icon's top-right corner and is drawn whole: with the digits
+// hidden, the icon holds as many pixels of the mark as the same text in the same font shows
+// in a label with room all round. After the tray scales the icon to 22 pixels the mark still
+// stands out from its background.
+TEST_F(Temperature_icon, the_degree_mark_is_whole_inside_the_icon_at_32_and_22_pixels)
+{
+    auto *mark = qobject_cast<QLabel *>(Userint_Ctrl_widget(PanelIcon, Icon_mark_display));
+    ASSERT_NE(mark, nullptr);
+    QLabel roomy(mark->text());
+    roomy.setFont(mark->font());
+    roomy.setAlignment(Qt::AlignCenter);
+    roomy.setAutoFillBackground(true);
+    QPalette palette = roomy.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    roomy.setPalette(palette);
+    roomy.resize(64, 64);
+    QImage whole = roomy.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int whole_count = 0;
+    for (int y = 0; y < whole.height(); y++)
+        for (int x = 0; x < whole.width(); x++)
+            whole_count += (whole.pixel(x, y) & 0xFFFFFF) == 0;
+    ASSERT_GT(whole_count, 10) << "the mark has pixels of its own";
+
+    // 72 °F: black on yellow.
+    const Tray_temp_band &band = Tray_temp_colors[10];
+    Set_live(72.0f, 72.0f);
+    SetCtrlAttribute(PanelIcon, Icon_temp_display, ATTR_VISIBLE, 0);
+    Tray_blink = 0;
+    Update_tray();
+    Decoded_icon icon = Decode_ico(Temp_ico());
+    ASSERT_EQ(icon.width, 32);
+    EXPECT_EQ(icon.count(band.text), whole_count) << "the mark is whole inside 32 x 32";
+    int left = 32, bottom = 0;
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++)
+            if (icon.at(x, y) == band.text) {
+                left = std::min(left, x);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_GE(left, 16) << "in the right half";
+    EXPECT_LT(bottom, 16) << "in the top half";
+
+    // At 22 pixels: some pixels at least half-way from the background to the text colour.
+    std::vector<int> small = Systray_Test_pixels(TrayIconHandle2, 22);
+    ASSERT_EQ(small.size(), 22u * 22u);
+    auto channel = [](int rgb, int shift) { return (rgb >> shift) & 0xFF; };
+    int dark = 0;
+    for (int pixel : small) {
+        if (pixel == VAL_TRANSPARENT)
+            continue;
+        double along = 0, length = 0;
+        for (int shift : {16, 8, 0}) {
+            double to_text = channel(band.text, shift) - channel(band.background, shift);
+            along += (channel(pixel, shift) - channel(band.background, shift)) * to_text;
+            length += to_text * to_text;
+        }
+        dark += along / length >= 0.5;
+    }
+    EXPECT_GE(dark, 4) << "the mark still shows at 22 x 22";
+    SetCtrlAttribute(PanelIcon, Icon_temp_display, ATTR_VISIBLE, 1);
 }
 
 }  // namespace
