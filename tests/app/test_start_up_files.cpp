@@ -15,6 +15,7 @@
 #include "platform/panelstate.h"
 #include "platform/testseam.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -29,6 +30,7 @@ protected:
 
     void SetUp() override
     {
+        Reset_all_state();
         snprintf(saved_directory_name, sizeof saved_directory_name, "%s", Directory_name);
         snprintf(Directory_name, sizeof Directory_name, "%s", program.path().c_str());
         fs::create_directories(program.path() / "data");
