@@ -11,7 +11,7 @@ export QTWEBENGINE_DISABLE_SANDBOX=1
 export QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
 export QT_QPA_PLATFORM=xcb
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYRELL_WERROR=ON
 cmake --build build -j "$jobs"
 status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" \

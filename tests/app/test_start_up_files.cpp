@@ -184,8 +184,9 @@ TEST_F(Start_up_files, a_damaged_settings_file_is_set_aside_and_the_backup_resto
 
         EXPECT_EQ(Read_file(kept), c.damaged) << "set aside byte for byte";
         EXPECT_EQ(fs::exists(setup), c.restored);
-        if (c.restored)
+        if (c.restored) {
             EXPECT_EQ(Read_file(setup), good_backup);
+        }
         auto popups = Testseam_Popups_shown();
         ASSERT_EQ(popups.size(), 1u);
         EXPECT_EQ(popups[0].title, "Settings Restored");
