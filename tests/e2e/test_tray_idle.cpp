@@ -51,11 +51,12 @@ TEST_F(Tray_idle, hidden_in_the_tray_the_program_runs_without_the_web_engine)
 {
     ASSERT_NO_FATAL_FAILURE(e2e::Write_settings_with_home(setup, "94107"));
     e2e::Set_start_hidden(setup);
+    ASSERT_NO_FATAL_FAILURE(e2e::Set_update_every_pass(setup));
 
     e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
     ASSERT_TRUE(e2e::Wait_until([&] { return fs::exists(data / "metar.txt"); }, 60s));
     // A few timer passes after the first update.
-    std::this_thread::sleep_for(4s);
+    ASSERT_TRUE(e2e::Wait_for_passes(service, "/auto/velidor/94107", 2, 60s));
     EXPECT_EQ(Engine_children(program.pid()), 0);
     EXPECT_FALSE(Engine_library_mapped(program.pid()));
 
