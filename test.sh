@@ -11,7 +11,7 @@ export QTWEBENGINE_DISABLE_SANDBOX=1
 export QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
 export QT_QPA_PLATFORM=xcb
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYRELL_WERROR=ON
 cmake --build build -j "$jobs"
 status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" \
@@ -22,7 +22,10 @@ if [ -z "$SKYRELL_SKIP_SANITIZE" ] && [ $status -eq 0 ]; then
     cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSKYRELL_SANITIZE=ON -DSKYRELL_BENCH=OFF
     cmake --build build-sanitize -j "$jobs"
     # Qt WebEngine's own allocator does not live with ASan; its tests run in the main build.
-    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    # Leaks are checked (the end-to-end runs, whose program loads the web engine, set their
+    # own options); tests/lsan.supp names the libraries' own.
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     xvfb-run -a -s "-screen 0 1280x1024x24" \
         ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE no_sanitize || status=$?
 fi

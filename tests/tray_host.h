@@ -27,6 +27,8 @@ bool Process_events_until(Condition condition, int milliseconds = 5000)
 
 class Tray_host {
 public:
+    ~Tray_host() { Stop(); }
+
     // Starts trayer, height pixels high, unless the display already has a notification
     // area; returns once the tray is there (or after a few seconds, when it never comes).
     void Start(int height = 32)

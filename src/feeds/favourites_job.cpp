@@ -99,6 +99,18 @@ void Download_favorites(int n)
     Fav_job[n] = request;
 }
 
+// No slot has a running job, and the jobs' files are numbered from 1 again. A job still under
+// way is dropped: its completion no longer finds it in a slot.
+void Reset_favourite_jobs()
+{
+    for (Download_request *&job : Fav_job) {
+        if (job)
+            job->slot = 0;
+        job = nullptr;
+    }
+    Fav_job_count = 0;
+}
+
 // Everything a slot holds, back to "no favourite". Its running job, if any, is dropped.
 void Drop_favourite_slot(int n)
 {

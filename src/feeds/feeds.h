@@ -17,6 +17,7 @@ constexpr int Feed_address_size = 1024;     // a whole feed address, its values 
 
 // Every global of this header back to its start-up value; run no download job meanwhile.
 void Reset_feeds_state();
+void Reset_favourite_jobs();        // its part in favourites_job.cpp: no slot's job runs
 
 // ======================================================================== units
 // Every feed value arrives in one US unit (°F, %, mph, inHg, in/h, miles). A shown value is

@@ -137,6 +137,7 @@ void Reset_feeds_state()
         Fav_bytes[i] = 0;
         PoolFav[i] = Pool_fav_id[i] = 0;
     }
+    Reset_favourite_jobs();
     PoolUpgrade = Pool_upgrade_id = 0;
 
     Latest = 0.0f;

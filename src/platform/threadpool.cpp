@@ -109,11 +109,8 @@ void Reap_retired(Threadpool_state &state)
     });
 }
 
-void Add_quit_hook(Threadpool_state &state)
+void Add_quit_hook()
 {
-    if (state.hook_added)
-        return;
-    state.hook_added = true;
     Runtime_Add_shutdown_hook([] { Threadpool_Quit(); });
 }
 
@@ -141,11 +138,14 @@ int CmtNewThreadPool(int numThreads, int *poolHandle)
         pool->handle = state.next_pool++;
         state.pools[pool->handle] = pool;
         *poolHandle = pool->handle;
+        // Taken under the lock, so that two threads creating their first pools at once
+        // add one hook between them.
         add_hook = !state.hook_added;
+        state.hook_added = true;
     }
     // Outside the lock: the runtime may run other hooks' code under its own lock.
     if (add_hook)
-        Add_quit_hook(state);
+        Add_quit_hook();
     return 0;
 }
 

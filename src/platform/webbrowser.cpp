@@ -37,6 +37,7 @@ struct Browser_pane {
     std::string url;                    // the address last asked for, encoded
     bool waiting = false;               // url is still to be loaded, when the pane is shown
     bool showing_fallback = false;      // the page failed and "Not available" stands in for it
+    int loads = 0;                      // loads and reloads handed to the engine
 };
 
 struct Browser_state {
@@ -180,6 +181,7 @@ void Load_when_shown(CAObjHandle handle, Browser_pane &pane)
         pane.view->show();
     }
     pane.waiting = false;
+    ++pane.loads;
     State().engine->load(pane.view, pane.url.c_str());
 }
 
@@ -325,6 +327,7 @@ int INET_IWebBrowser2Refresh(CAObjHandle handle, ERRORINFO *errorInfo)
     if (!pane->view || pane->waiting)
         return BROWSER_no_error;
     pane->showing_fallback = false;
+    ++pane->loads;
     State().engine->refresh(pane->view, pane->url.c_str());
     return BROWSER_no_error;
 }
@@ -347,6 +350,12 @@ bool Browser_Has_page(CAObjHandle handle)
 {
     Browser_pane *pane = Find(handle);
     return pane && pane->view;
+}
+
+int Browser_Loads(CAObjHandle handle)
+{
+    Browser_pane *pane = Find(handle);
+    return pane ? pane->loads : 0;
 }
 
 std::string Browser_Current_url(CAObjHandle handle)

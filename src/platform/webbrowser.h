@@ -96,6 +96,8 @@ int INET_DWebBrwsrEvnts2RegOnProgressChange(CAObjHandle handle,
 // ---- for the platform layer and tests
 bool Browser_Has_page(CAObjHandle handle);          // a view exists (shown with an address)
 std::string Browser_Current_url(CAObjHandle handle); // the address last asked for, encoded
+// Loads and reloads handed to the engine so far: a call that loads nothing leaves it as it was.
+int Browser_Loads(CAObjHandle handle);
 bool Browser_Showing_fallback(CAObjHandle handle);   // "Not available" stands in for the page
 const void *Browser_Profile(CAObjHandle handle);     // the view's web profile, or null
 bool Browser_Engine_loaded();                        // the web-engine module is open

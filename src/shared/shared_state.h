@@ -118,3 +118,7 @@ extern Shell_entries Shell;
 // Every global of this header back to its value at start-up (before main fills it in);
 // panel handles become 0, so discard loaded panels first.
 void Reset_shared_state();
+// Every subsystem's globals and this header's back to their start-up values, through each
+// subsystem's own reset; run no download job meanwhile and discard loaded panels first. The
+// shell defines it (app/reset_all_state.cpp), as the one layer that sees every subsystem.
+void Reset_all_state();

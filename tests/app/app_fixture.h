@@ -136,12 +136,7 @@ protected:
     void SetUp() override
     {
         setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
-        Reset_shared_state();
-        Reset_app_state();
-        Reset_feeds_state();
-        Reset_alerts_state();
-        Reset_branding_state();
-        Reset_display_state();
+        Reset_all_state();
         snprintf(Data_dir, sizeof Data_dir, "%s", home.path().c_str());
         snprintf(Directory_data, sizeof Directory_data, "%.200s/data", Data_dir);
         snprintf(Directory_csv, sizeof Directory_csv, "%.200s/csv", Data_dir);
@@ -182,7 +177,6 @@ protected:
             if (panel > 0)
                 DiscardPanel(panel);
         ProcessSystemEvents();
-        Reset_shared_state();
-        Reset_app_state();
+        Reset_all_state();
     }
 };

@@ -16,6 +16,7 @@
 #include "platform/panelstate.h"
 #include "platform/testseam.h"
 #include "platform/utility.h"
+#include "shared/shared_state.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +31,7 @@ protected:
 
     void SetUp() override
     {
+        Reset_all_state();
         snprintf(saved_directory_name, sizeof saved_directory_name, "%s", Directory_name);
         snprintf(Directory_name, sizeof Directory_name, "%s", program.path().c_str());
         fs::create_directories(program.path() / "data");
@@ -238,8 +240,9 @@ TEST_F(Start_up_files, a_damaged_settings_file_is_set_aside_and_the_backup_resto
 
         EXPECT_EQ(Read_file(kept), c.damaged) << "set aside byte for byte";
         EXPECT_EQ(fs::exists(setup), c.restored);
-        if (c.restored)
+        if (c.restored) {
             EXPECT_EQ(Read_file(setup), good_backup);
+        }
         auto popups = Testseam_Popups_shown();
         ASSERT_EQ(popups.size(), 1u);
         EXPECT_EQ(popups[0].title, "Settings Restored");

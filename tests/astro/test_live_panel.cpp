@@ -23,6 +23,7 @@ class Live_panel : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Reset_all_state();
         Install_callback_table();
         PanelLive = LoadPanel(0, (Source_dir() / "src/ui/menu.uir").c_str(), Uir_panel_live);
         ASSERT_GT(PanelLive, 0);

@@ -17,6 +17,7 @@
 #include "platform/testseam.h"
 #include "platform/userint.h"
 #include "platform/webbrowser.h"
+#include "shared/shared_state.h"
 #include "test_support.h"
 #include "ui/callback_table.h"
 #include "ui/menu_numbers.h"
@@ -33,12 +34,10 @@ protected:
 
     void SetUp() override
     {
+        Reset_all_state();
         Set_hosts("http://feed.test", "http://store.test", "http://home.test");
         SET_TEXT(Directory_data, data_.path().string());
-        Reset_branding_state();
         Initialize_brand_links();
-        Reset_feeds_state();
-        Reset_display_state();
         Install_callback_table();
         PanelMenu = LoadPanel(0, "menu.uir", Uir_panel_menu);
         ASSERT_GT(PanelMenu, 0);

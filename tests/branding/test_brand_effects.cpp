@@ -2,6 +2,7 @@
 // icon on the link buttons and in icon.bmp, and the buy button's page.
 #include "branding_fixture.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -113,13 +114,15 @@ TEST_F(Brand_effects_test, brand_icon_goes_into_the_data_folder)
     ASSERT_GT(bitmap, 0);
     SaveBitmapToFile(icon.c_str(), bitmap);
     DiscardBitmap(bitmap);
-    auto written = std::filesystem::last_write_time(icon);
+    // dated a day back, so that a write back shows as a newer time whatever the clock's grain
+    auto written = std::filesystem::last_write_time(icon) - std::chrono::hours(24);
+    std::filesystem::last_write_time(icon, written);
     Load_brandicon_data();                       // the same picture, written back
     int width = 0, height = 0;
     Bitmap_size(icon, &width, &height);
     EXPECT_EQ(width, 16);
     EXPECT_EQ(height, 8);
-    EXPECT_GE(std::filesystem::last_write_time(icon), written);
+    EXPECT_GT(std::filesystem::last_write_time(icon), written) << "icon.bmp was not written back";
 
     // a picture of the brand-icon pane's panel replaces it
     PanelBrandicon = LoadPanel(PanelMenu, "menu.uir", Uir_panel_brandicon);

@@ -18,9 +18,7 @@ class Display_test : public Feeds_ui_test {
 protected:
     void SetUp() override
     {
-        Feeds_ui_test::SetUp();
-        Reset_app_state();
-        Reset_display_state();
+        Feeds_ui_test::SetUp();     // every subsystem's state reset there
         log_ = data_.file("test.log");
         setenv("SKYRELL_TEST_LOG", log_.c_str(), 1);
         std::snprintf(Directory_name, sizeof Directory_name, "%s", Build_dir().c_str());

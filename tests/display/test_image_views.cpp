@@ -35,11 +35,6 @@ template <typename Condition> bool Wait_for(Condition condition, int millisecond
     return true;
 }
 
-void Settle(int milliseconds)
-{
-    Wait_for([] { return false; }, milliseconds);
-}
-
 // The image requests a service got ("path?query"), the browser's own favicon left out.
 std::vector<std::string> Images(Sample_service *service)
 {
@@ -59,10 +54,15 @@ std::string All_images()
     return all;
 }
 
+// The map pane's loads when the services' logs were last cleared: an action that asks for
+// no image leaves the count there.
+int Loads_at_reset;
+
 void Reset_services()
 {
     for (Sample_service *service : Services())
         service->reset();
+    Loads_at_reset = Browser_Loads(WebmapHandle);
 }
 
 // Waits for the image request the action makes, on the service expected: it is the last
@@ -86,11 +86,14 @@ void Expect_request(Sample_service *service, const std::string &target,
     }
 }
 
-// None of these images is asked for. (A load a previous test started may still come in, so
-// only the images the action could request are looked for.)
-void Expect_no_request(const std::vector<std::string> &images, int milliseconds = 700)
+// None of these images is asked for since the logs were cleared: the map pane was handed no
+// load (every load starts in the call that asks for it, so nothing is left to wait for), and
+// no service got one. (A load a previous test started may still come in, so only the images
+// the action could request are looked for.)
+void Expect_no_request(const std::vector<std::string> &images)
 {
-    Settle(milliseconds);
+    EXPECT_EQ(Browser_Loads(WebmapHandle), Loads_at_reset)
+        << "the map pane loads " << Browser_Current_url(WebmapHandle);
     for (Sample_service *service : Services())
         for (const std::string &target : Images(service))
             for (const std::string &image : images)
@@ -349,7 +352,7 @@ TEST_F(Image_views, a_radar_code_outside_the_feed_alphabet_is_not_requested_and_
         Update_nexrad(0);
         std::string reported = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
-        Expect_no_request({"/cgi-bin/radar/nids", "2xradar"}, 300);
+        Expect_no_request({"/cgi-bin/radar/nids", "2xradar"});
         // The browser stays hidden: no image of an earlier choice stands in for this one.
         EXPECT_FALSE(Map_browser_visible());
     }
@@ -420,6 +423,7 @@ TEST_F(Image_views, each_severe_map_comes_from_its_host)
 TEST_F(Image_views, with_the_window_hidden_a_choice_hides_the_map_but_loads_nothing)
 {
     HidePanel(PanelMenu);
+    Reset_services();
     Set_map_browser_visible(1);
     Choose_map(0, "us", "wc", 0);
     EXPECT_FALSE(Map_browser_visible());

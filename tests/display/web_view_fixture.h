@@ -47,11 +47,7 @@ protected:
 
     void SetUp() override
     {
-        Reset_shared_state();
-        Reset_app_state();
-        Reset_feeds_state();
-        Reset_branding_state();
-        Reset_display_state();
+        Reset_all_state();
         snprintf(Data_dir, sizeof Data_dir, "%s", home.path().c_str());
         snprintf(Directory_data, sizeof Directory_data, "%.200s/data", Data_dir);
         MakeDir(Directory_data);
@@ -75,7 +71,6 @@ protected:
             if (panel > 0)
                 DiscardPanel(panel);
         ProcessSystemEvents();
-        Reset_shared_state();
-        Reset_display_state();
+        Reset_all_state();
     }
 };

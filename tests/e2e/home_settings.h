@@ -40,4 +40,18 @@ inline void Set_start_hidden(const std::filesystem::path &setup)
     DiscardPanel(panel);
 }
 
+// The update interval of an existing settings file set to 0 minutes: the program then asks for
+// its main feed again on every timer pass once the last answer was handled, so the passes
+// show in the service's log (Wait_for_passes).
+inline void Set_update_every_pass(const std::filesystem::path &setup)
+{
+    Install_callback_table();
+    int panel = LoadPanel(0, "menu.uir", Uir_panel_program);
+    ASSERT_GT(panel, 0);
+    ASSERT_EQ(RecallPanelState(panel, setup.c_str(), Setup_program), 0);
+    SetCtrlVal(panel, Program_timer_display, 0);
+    ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_program), 0);
+    DiscardPanel(panel);
+}
+
 }  // namespace e2e

@@ -113,6 +113,25 @@ bool Wait_until(Condition condition, std::chrono::seconds limit)
     return condition();
 }
 
+// How often the program asked the service for path.
+inline int Program_requests_for(Sample_service &service, const std::string &path)
+{
+    int count = 0;
+    for (const Service_request &request : service.requests())
+        count += request.path == path && request.agent == "skyrell" ? 1 : 0;
+    return count;
+}
+
+// Waits until the program has made this many more timer passes, counted by its requests for
+// its main feed (feed_path), which it makes on every pass under Set_update_every_pass.
+inline bool Wait_for_passes(Sample_service &service, const std::string &feed_path, int passes,
+                            std::chrono::seconds limit)
+{
+    int start = Program_requests_for(service, feed_path);
+    return Wait_until([&] { return Program_requests_for(service, feed_path) >= start + passes; },
+                      limit);
+}
+
 inline bool Log_has(const Temp_dir &home, const std::string &line)
 {
     std::string log = fs::exists(home.file("test.log")) ? Read_file(home.file("test.log")) : "";

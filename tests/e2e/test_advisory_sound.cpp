@@ -30,7 +30,8 @@ using Advisory_sound = e2e::Program_test;
 
 TEST_F(Advisory_sound, the_level_sound_of_a_home_with_a_warning_is_heard_once)
 {
-    e2e::Write_settings_with_home(setup, "62701");
+    ASSERT_NO_FATAL_FAILURE(e2e::Write_settings_with_home(setup, "62701"));
+    ASSERT_NO_FATAL_FAILURE(e2e::Set_update_every_pass(setup));
 
     e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
     const std::string red = "sound\t" + (Build_dir() / "sounds" / "chirp.wav").string();
@@ -38,7 +39,8 @@ TEST_F(Advisory_sound, the_level_sound_of_a_home_with_a_warning_is_heard_once)
         << (fs::exists(home.file("test.log")) ? Read_file(home.file("test.log")) : "no log");
     EXPECT_NE(Read_file(data / "warning.txt").find("WarningType:TOR"), std::string::npos);
 
-    std::this_thread::sleep_for(8s);    // a few timer ticks later
+    // a few timer passes later
+    ASSERT_TRUE(e2e::Wait_for_passes(service, "/auto/velidor/62701", 3, 60s));
     EXPECT_EQ(Count_lines(home, red), 1);
     program.signal(SIGTERM);
     EXPECT_EQ(program.wait_for_end(30s), 0);

@@ -28,7 +28,9 @@ int Brand_requests(Sample_service &service)
 
 TEST_F(Brand, fetched_once_a_run_applied_and_kept_for_the_next_run)
 {
-    e2e::Write_settings_with_home(setup, "94107");
+    const std::string home_feed = "/auto/velidor/94107";
+    ASSERT_NO_FATAL_FAILURE(e2e::Write_settings_with_home(setup, "94107"));
+    ASSERT_NO_FATAL_FAILURE(e2e::Set_update_every_pass(setup));
     {
         e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
         ASSERT_TRUE(e2e::Wait_until(
@@ -37,9 +39,9 @@ TEST_F(Brand, fetched_once_a_run_applied_and_kept_for_the_next_run)
                        Read_file(data / "brand.txt").find("File.version=2.31") != std::string::npos;
             },
             60s));
-        // more ticks pass; the brand is not asked for again
+        // more timer passes; the brand is not asked for again
         ASSERT_TRUE(e2e::Wait_until([&] { return fs::exists(data / "metar.txt"); }, 30s));
-        std::this_thread::sleep_for(4s);
+        ASSERT_TRUE(e2e::Wait_for_passes(service, home_feed, 2, 60s));
         EXPECT_EQ(Brand_requests(service), 1);
         program.signal(SIGTERM);
         EXPECT_EQ(program.wait_for_end(30s), 0);
@@ -50,7 +52,9 @@ TEST_F(Brand, fetched_once_a_run_applied_and_kept_for_the_next_run)
     std::string kept = Read_file(data / "brand.txt");
     e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
     ASSERT_TRUE(e2e::Wait_until([&] { return Brand_requests(service) == 1; }, 60s));
-    std::this_thread::sleep_for(1s);
+    // The error answer's completion comes 0.1 s after the answer, on the user-interface thread;
+    // two passes later it has run.
+    ASSERT_TRUE(e2e::Wait_for_passes(service, home_feed, 2, 60s));
     EXPECT_EQ(Read_file(data / "brand.txt"), kept);
     program.signal(SIGTERM);
     EXPECT_EQ(program.wait_for_end(30s), 0);

@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "program_run.h"
 #include "sample_service.h"
 #include "test_support.h"
+#include "tray_host.h"
 #include "ui/callback_table.h"
 #include "ui/menu_numbers.h"
 
@@ -73,6 +76,26 @@ std::string Output_of(const std::string &command)
     return output;
 }
 
+// Whether a top-level window of the process carries a title that contains text; on screen
+// only when asked (X11, as Qt sets _NET_WM_PID on its windows).
+bool Window_titled(pid_t pid, const std::string &text, bool on_screen)
+{
+    std::string tree = Output_of("xwininfo -root -children 2>/dev/null");
+    std::istringstream lines(tree);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t at = line.find("0x");
+        if (at == std::string::npos || line.find(text, at) == std::string::npos)
+            continue;
+        std::string id = line.substr(at, line.find(' ', at) - at);
+        std::string owner = Output_of("xprop -id " + id + " _NET_WM_PID 2>/dev/null");
+        if (owner.find("= " + std::to_string(pid)) == std::string::npos)
+            continue;
+        if (!on_screen || Output_of("xwininfo -id " + id).find("IsViewable") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 // Top-level windows of the process whose title begins with "Skyrell" (the brand may add to
 // it) that are on screen (X11, as Qt sets _NET_WM_PID on its windows).
 int Main_windows_shown(pid_t pid)
@@ -100,33 +123,6 @@ int Main_windows_shown(pid_t pid)
     }
     return shown;
 }
-
-// A notification area for the run (Debian's trayer): without one the program never hides its
-// main window, since nothing would be left to bring it back.
-class Tray_host {
-public:
-    Tray_host()
-    {
-        pid_ = fork();
-        if (pid_ == 0) {
-            execlp("trayer", "trayer", "--edge", "top", "--align", "right", "--widthtype",
-                   "pixel", "--width", "200", "--height", "32", static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        std::this_thread::sleep_for(1500ms);    // until it has claimed the tray selection
-    }
-    ~Tray_host()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool running() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
-
-private:
-    pid_t pid_ = -1;
-};
 
 class Faults : public e2e::Program_test {
 protected:
@@ -168,7 +164,11 @@ TEST_F(Faults, a_quit_request_with_a_popup_open_quits_within_two_seconds_and_sav
                             {"SKYRELL_TEST_SHOW_POPUPS=1"});
         ASSERT_TRUE(Wait_until([&] { return Log_has(run_home, c.popup_line); }, 60s))
             << Log_of(run_home);
-        std::this_thread::sleep_for(500ms);     // the popup is on screen, waiting
+        // the popup is on screen, waiting
+        std::string popup_title = c.popup_line + std::strlen("popup\t");
+        popup_title.resize(popup_title.find('\t'));
+        ASSERT_TRUE(Wait_until(
+            [&] { return Window_titled(program.pid(), "\"" + popup_title + "\"", true); }, 20s));
         ASSERT_EQ(program.wait_for_end(0s), -1000) << "the popup holds the program";
         Keep_view(run_setup, 99);               // the save at quit must write over this
         std::size_t asked_before = Program_requests(service);
@@ -220,7 +220,8 @@ TEST_F(Faults, a_bad_answer_never_replaces_the_last_good_feed)
 
         Program_run program(Build_dir() / "skyrell", run_home, run_hosts);
         ASSERT_TRUE(Wait_until([&] { return Requested(service, Home_feed); }, 60s));
-        // The completion follows the answer within a few hundred milliseconds.
+        // The completion has run: it reports the service's error text, or it parses the feed
+        // it kept and the window title shows that feed's weather ("63° 56% SW@3").
         if (c.server_error)
             EXPECT_TRUE(Wait_until(
                 [&] { return Log_has(run_home, "popup\tServer Error\tServer Error. Please try "
@@ -228,7 +229,9 @@ TEST_F(Faults, a_bad_answer_never_replaces_the_last_good_feed)
                 10s))
                 << Log_of(run_home);
         else
-            std::this_thread::sleep_for(2s);
+            EXPECT_TRUE(Wait_until(
+                [&] { return Window_titled(program.pid(), "\xC2\xB0 ", false); }, 60s))
+                << "the kept feed was not shown";
 
         std::string kept = Read_file(run_data / "metar.txt");
         EXPECT_TRUE(kept == good) << "metar.txt now holds " << kept.size() << " bytes: "
@@ -258,7 +261,8 @@ TEST_F(Faults, a_bad_answer_never_replaces_the_last_good_feed)
 TEST_F(Faults, a_second_start_on_the_same_data_folder_hands_over)
 {
     Tray_host tray;
-    if (!tray.running())
+    tray.Start();
+    if (!Systray_Available())
         GTEST_SKIP() << "no notification area: trayer did not start under this display";
     Write_settings(setup, true);
     const char *stale[] = {".metar.txt.part-Ab12Cd", "fav_download7.txt"};

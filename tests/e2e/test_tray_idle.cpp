@@ -14,6 +14,7 @@
 #include "program_run.h"
 #include "sample_service.h"
 #include "test_support.h"
+#include "tray_host.h"
 #include "ui/callback_table.h"
 #include "ui/menu_numbers.h"
 
@@ -49,13 +50,19 @@ using Tray_idle = e2e::Program_test;
 
 TEST_F(Tray_idle, hidden_in_the_tray_the_program_runs_without_the_web_engine)
 {
+    // without a notification area the program never hides its main window
+    Tray_host tray;
+    tray.Start();
+    if (!Systray_Available())
+        GTEST_SKIP() << "no notification area: trayer did not start under this display";
     ASSERT_NO_FATAL_FAILURE(e2e::Write_settings_with_home(setup, "94107"));
     e2e::Set_start_hidden(setup);
+    ASSERT_NO_FATAL_FAILURE(e2e::Set_update_every_pass(setup));
 
     e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
     ASSERT_TRUE(e2e::Wait_until([&] { return fs::exists(data / "metar.txt"); }, 60s));
     // A few timer passes after the first update.
-    std::this_thread::sleep_for(4s);
+    ASSERT_TRUE(e2e::Wait_for_passes(service, "/auto/velidor/94107", 2, 60s));
     EXPECT_EQ(Engine_children(program.pid()), 0);
     EXPECT_FALSE(Engine_library_mapped(program.pid()));
 

@@ -37,7 +37,7 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         Utility_Set_clock(Start_of_2010);
-        Reset_shared_state();
+        Reset_all_state();
         std::snprintf(Directory_data, sizeof Directory_data, "%s", data_.path().c_str());
         Reset_feed_globals();
         Testseam_Answer_popups(true);

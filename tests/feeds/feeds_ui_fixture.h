@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "alerts/alerts.h"
 #include "feeds/feeds.h"
 #include "platform/inet.h"
 #include "platform/threadpool.h"
@@ -19,7 +20,9 @@
 
 inline bool Jobs_idle()
 {
-    if (Update_metar_flag != 0 || PoolMetar != 0 || PoolUpgrade != 0)
+    // the advisory download that a full update starts beside the main feed included
+    if (Update_metar_flag != 0 || PoolMetar != 0 || PoolUpgrade != 0 ||
+        Update_warning_flag != 0 || PoolWarning != 0)
         return false;
     for (int i = 1; i <= Max_favorites; i++)
         if (Update_fav_flag[i] != 0 || PoolFav[i] != 0)

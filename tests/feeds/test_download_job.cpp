@@ -9,8 +9,6 @@
 
 namespace {
 
-const char *Old_feed = "City:Oldtown\nState:ZZ\nRADREGION:zz\n";
-
 class Metar_job_test : public Feeds_ui_test {
 protected:
     void SetUp() override

@@ -101,7 +101,9 @@ TEST(Inet, redirect_is_followed_to_the_answer)
     service.serve(Feed_path, "skyrell,2.0,http://example.invalid/\n");
     service.set_fault(Feed_path, "redirect");
 
-    Inet_result result = Inet_Get_to_file(service.url(Feed_path), target, {true});
+    Inet_options options;
+    options.replace_only_on_2xx = true;
+    Inet_result result = Inet_Get_to_file(service.url(Feed_path), target, options);
 
     EXPECT_TRUE(result.file_replaced) << result.error;
     EXPECT_EQ(result.http_status, 200);

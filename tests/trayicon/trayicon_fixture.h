@@ -75,10 +75,7 @@ protected:
 
     void SetUp() override
     {
-        Reset_shared_state();
-        Reset_feeds_state();
-        Reset_alerts_state();
-        Reset_trayicon_state();
+        Reset_all_state();
         Install_callback_table();
         std::snprintf(Directory_data, sizeof Directory_data, "%s", data.path().c_str());
         std::snprintf(Directory_name, sizeof Directory_name, "%s", program.path().c_str());
@@ -104,7 +101,7 @@ protected:
         DiscardPanel(PanelIcon);
         DiscardPanel(PanelIconselect);
         ProcessSystemEvents();
-        Reset_shared_state();
+        Reset_all_state();
     }
 
     // The live row holds a station with this temperature (user's unit, then °F).
