@@ -4,6 +4,7 @@
 #include "display/display.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -37,12 +38,17 @@ void Cell_color(int row, int column, int color)
 void Value_cell(int row, int column, bool missing, int param, int extra_decimals, float value,
                 float point)
 {
-    char text[64];
-    if (missing)
-        std::snprintf(text, sizeof text, "---");
-    else
-        std::snprintf(text, sizeof text, "%0.*f", Param_prec(param) + extra_decimals,
-                      static_cast<double>(value));
+    char text[64] = "---";
+    if (!missing) {
+        // as "%0.*f" prints it in the C locale, without a formatted print's cost
+        int decimals = Param_prec(param) + extra_decimals;
+        auto end = std::to_chars(text, text + sizeof text - 1, static_cast<double>(value),
+                                 std::chars_format::fixed, decimals);
+        if (end.ec == std::errc())
+            *end.ptr = '\0';
+        else    // longer than the cell's 63 characters: cut as the formatted print cuts it
+            std::snprintf(text, sizeof text, "%0.*f", decimals, static_cast<double>(value));
+    }
     Cell_text(row, column, text);
     Cell_color(row, column, Get_temp_color(point, Lift, 0));
 }

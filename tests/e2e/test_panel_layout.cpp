@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -259,6 +260,72 @@ bool Wait_for_data()
     return false;
 }
 
+// The stations view on a 1280x1024 screen: the window on the screen, no scroll bar of its own
+// (the table scrolls its rows itself), the status bar in sight under the table, every column
+// of the table in sight without sideways scrolling, and every column of figures right-aligned.
+void Check_stations_view_in_screen()
+{
+    Testseam_Fire_menu_item(MenuHandle, View_net);
+    Settle(300ms);
+    const std::string where = "the stations view";
+    QMainWindow *window = Userint_Panel_window(PanelMenu);
+    Ui_panel *menu = Ui_Panel(PanelMenu);
+    Ui_control *control = Ui_Ctrl(PanelNet, Net_table_display);
+    ASSERT_TRUE(window && menu && control);
+    auto *table = qobject_cast<QTableWidget *>(control->widget.data());
+    ASSERT_TRUE(table);
+    EXPECT_GT(table->rowCount(), 0);
+
+    QRect screen = window->screen()->geometry();
+    EXPECT_EQ(screen.size(), QSize(1280, 1024)) << "the screen the check is made for";
+    if (!screen.contains(window->frameGeometry()))
+        Problem(where, "the window reaches past the screen");
+    if (menu->scroll->verticalScrollBar()->isVisible() ||
+        menu->scroll->horizontalScrollBar()->isVisible())
+        Problem(where, "the window scrolls");
+
+    // what of the window's client area is in sight, in the window's own coordinates
+    QWidget *viewport = menu->scroll->viewport();
+    QRect in_sight(viewport->mapTo(window, QPoint(0, 0)), viewport->size());
+    auto box_of = [&](QWidget *widget) {
+        return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    };
+    Ui_panel *status = Ui_Panel(PanelStatus);
+    if (!status || !status->scroll->isVisible() || !in_sight.contains(box_of(status->scroll)))
+        Problem(where, "the status bar is out of sight");
+    if (!in_sight.contains(box_of(table)))
+        Problem(where, "the table reaches out of the window");
+    if (table->horizontalScrollBar()->isVisible())
+        Problem(where, "the table scrolls sideways");
+    QHeaderView *header = table->horizontalHeader();
+    for (int column = 0; column < table->columnCount(); ++column) {
+        int left = header->sectionViewportPosition(column);
+        if (left < 0 || left + header->sectionSize(column) > table->viewport()->width())
+            Problem(where, "column \"" + table->horizontalHeaderItem(column)->text().toStdString() +
+                               "\" out of sight");
+        // a column whose texts are all figures (or "---") reads right-aligned
+        bool figures = true, any = false;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QTableWidgetItem *cell = table->item(row, column);
+            QString text = cell ? cell->text() : QString();
+            if (text.isEmpty() || text == "---")
+                continue;
+            any = true;
+            bool number = false;
+            text.toDouble(&number);
+            figures = figures && number;
+        }
+        for (int row = 0; figures && any && row < table->rowCount(); ++row) {
+            QTableWidgetItem *cell = table->item(row, column);
+            if (cell && !cell->text().isEmpty() && !(cell->textAlignment() & Qt::AlignRight))
+                Problem(where, "figure \"" + cell->text().toStdString() + "\" in column \"" +
+                                   table->horizontalHeaderItem(column)->text().toStdString() +
+                                   "\" not right-aligned");
+        }
+    }
+    Take_screen("view-net-in-screen.png");
+}
+
 void Walk_every_window()
 {
     EXPECT_TRUE(Wait_for_data()) << "the home's feed arrived";
@@ -297,6 +364,7 @@ void Walk_every_window()
         Settle(200ms);
         EXPECT_LE(*dialog.panel, 0) << dialog.picture << " closes with its close box";
     }
+    Check_stations_view_in_screen();
     // The tray icon's picture is drawn in pixels whatever the font.
     if (Ui_panel *icon = Ui_Panel(PanelIcon)) {
         EXPECT_EQ(icon->scroll->size(), QSize(32, 32));
@@ -309,6 +377,21 @@ void Walk_every_window()
     Settle(100ms);
     Check_window(PanelList, "dialog-city-list.png");
     PanelList = DiscardPanel(PanelList);
+}
+
+// Reported inside the program's run: once the web engine has started, the program's quit
+// ends the process without returning to the test, so a failure must end it with a failing
+// status itself.
+void Report_problems()
+{
+    std::string report;
+    for (const std::string &problem : problems)
+        report += "\n  " + problem;
+    EXPECT_TRUE(problems.empty()) << "with the font scaled by " << Font_scale() << ":" << report;
+    if (::testing::Test::HasFailure()) {
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
 }
 
 TEST(Panel_layout, every_view_and_dialog_shows_its_text_whole_and_nothing_overlaps)
@@ -330,14 +413,10 @@ TEST(Panel_layout, every_view_and_dialog_shows_its_text_whole_and_nothing_overla
 
     QTimer::singleShot(0, [] {
         Walk_every_window();
+        Report_problems();
         Quit_program_callback();
     });
     Skyrell_main();
-
-    std::string report;
-    for (const std::string &problem : problems)
-        report += "\n  " + problem;
-    EXPECT_TRUE(problems.empty()) << "with the font scaled by " << Font_scale() << ":" << report;
 }
 
 }  // namespace
