@@ -20,6 +20,7 @@
 #include "feeds/feeds.h"
 
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -107,6 +108,7 @@ struct Head_entry {
     const char *key;            // a colon-ended key; nullptr: a free slot
     std::size_t length;
     Rule_mask rules;            // rules that a line with this head matches at its first colon
+    bool plain;                 // the key holds no character of an error-page text's punctuation
 };
 
 struct Rule_index {
@@ -120,6 +122,7 @@ struct Rule_index {
     unsigned long long other_needs[64];     // per such rule: the punctuation bits of its key
     int punctuation_count;                  // the punctuation characters of such keys:
     char punctuation_text[65];              // character i stands for bit i
+    char colon_or_punctuation[66];          // ':' and those characters
 };
 
 bool Is_word_char(unsigned char c)
@@ -193,10 +196,16 @@ Rule_index Build_index()
                 index.plain_other_keys |= bit;
         }
     }
+    std::snprintf(index.colon_or_punctuation, sizeof index.colon_or_punctuation, ":%s",
+                  index.punctuation_text);
     // A head matches, at the first colon, every colon-ended contains key that ends it.
     for (Head_entry &entry : index.heads) {
         if (!entry.key)
             continue;
+        entry.plain = true;
+        for (std::size_t c = 0; c < entry.length; c++)
+            if (std::strchr(index.punctuation_text, entry.key[c]))
+                entry.plain = false;
         for (int i = 0; i < Metar_rule_count; i++) {
             const Metar_rule &rule = Metar_rules[i];
             std::size_t length = index.length[i];
@@ -227,23 +236,32 @@ bool Same_text(const char *a, const char *b, std::size_t length)
     return true;
 }
 
-// The rules of a head found in the table.
-bool Known_head(const char *head, std::size_t length, Rule_mask &rules)
+// The entry of a head found in the table, nullptr when it is no key.
+const Head_entry *Known_head(const char *head, std::size_t length)
 {
     for (unsigned slot = Head_hash(head, length);; slot = (slot + 1) & (Head_slots - 1)) {
         const Head_entry &entry = Index.heads[slot];
         if (!entry.key)
-            return false;
-        if (entry.length == length && Same_text(entry.key, head, length)) {
-            rules = entry.rules;
-            return true;
-        }
+            return nullptr;
+        if (entry.length == length && Same_text(entry.key, head, length))
+            return &entry;
     }
 }
 
 // The rules a line can match; known: those among them whose key is certainly there.
 Rule_mask Candidates(const char *line, std::size_t length, Colons &colons, Rule_mask &known)
 {
+    // The usual line: a key, then a value with no colon and none of the error-page texts'
+    // punctuation. Its head names every rule it can match.
+    const char *first = static_cast<const char *>(std::memchr(line, ':', length));
+    const Head_entry *head =
+        first ? Known_head(line, static_cast<std::size_t>(first - line) + 1) : nullptr;
+    if (head && head->plain && !std::strpbrk(first + 1, Index.colon_or_punctuation)) {
+        colons.count = 1;
+        colons.at[0] = static_cast<std::size_t>(first - line);
+        known = head->rules;
+        return Index.odd_start_rules | Index.plain_other_keys | head->rules;
+    }
     for (const char *colon = static_cast<const char *>(std::memchr(line, ':', length)); colon;
          colon = static_cast<const char *>(
              std::memchr(colon + 1, ':', length - static_cast<std::size_t>(colon + 1 - line)))) {
@@ -257,7 +275,8 @@ Rule_mask Candidates(const char *line, std::size_t length, Colons &colons, Rule_
     known = 0;
     for (int i = 0; i < colons.count && i < Colons::Most; i++) {
         std::size_t p = colons.at[i];
-        if (i == 0 && Known_head(line, p + 1, known)) {
+        if (i == 0 && head) {
+            known = head->rules;
             mask |= known;      // every key that ends at the first colon is among these
             continue;
         }
