@@ -1,12 +1,19 @@
 // Cost of showing one parse of a full main feed of 200 stations: the condition and forecast
 // slots, the rebuild and sort of the stations table, the station selector and the live view,
-// as the parser runs them. Runs on the offscreen platform.
+// as the parser runs them; beside it the floor: a plain table of the same rows and columns
+// given the same texts and colours. Runs on the offscreen platform.
 #include <benchmark/benchmark.h>
+
+#include <QColor>
+#include <QStringList>
+#include <QTableWidget>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "app/app.h"
@@ -42,7 +49,8 @@ std::string Feed_of_200_stations()
     return feed;
 }
 
-void Bench_display_after_parse(benchmark::State &state)
+// The program's panels loaded, and the feed parsed and shown once (which loads the pictures).
+std::filesystem::path Load_panels_and_parse()
 {
     GetProjectDir(Directory_name);
     std::filesystem::path data = Use_bench_data_folder("skyrell-bench-display");
@@ -52,10 +60,18 @@ void Bench_display_after_parse(benchmark::State &state)
     std::fclose(file);
 
     Install_callback_table();
-    PanelMenu = LoadPanel(0, "menu.uir", Uir_panel_menu);
-    PanelLive = LoadPanel(0, "menu.uir", Uir_panel_live);
-    PanelNet = LoadPanel(0, "menu.uir", Uir_panel_net);
-    Process_metar_data();       // the parse, and a first display that loads the pictures
+    if (PanelMenu <= 0) {
+        PanelMenu = LoadPanel(0, "menu.uir", Uir_panel_menu);
+        PanelLive = LoadPanel(0, "menu.uir", Uir_panel_live);
+        PanelNet = LoadPanel(0, "menu.uir", Uir_panel_net);
+    }
+    Process_metar_data();
+    return data;
+}
+
+void Bench_display_after_parse(benchmark::State &state)
+{
+    std::filesystem::path data = Load_panels_and_parse();
     if (No_rows != 200)
         state.SkipWithError("the feed did not give 200 stations");
     for (auto _ : state) {
@@ -67,6 +83,49 @@ void Bench_display_after_parse(benchmark::State &state)
     std::filesystem::remove_all(data);
 }
 BENCHMARK(Bench_display_after_parse)->Unit(benchmark::kMillisecond);
+
+// The floor of the stations table: a plain table of the same rows and columns, inside a panel
+// that is not shown as the program's is, each cell given the text and the background colour
+// the program's table shows, the table hidden while it is filled and shown after.
+void Baseline_plain_table_fill(benchmark::State &state)
+{
+    std::filesystem::path data = Load_panels_and_parse();
+    int rows = 0, columns = 0;
+    GetNumTableRows(PanelNet, Net_table_display, &rows);
+    GetNumTableColumns(PanelNet, Net_table_display, &columns);
+    if (rows != 200)
+        state.SkipWithError("the feed did not give 200 stations");
+    std::vector<QString> texts;
+    std::vector<QColor> colors;
+    for (int row = 1; row <= rows; row++)
+        for (int column = 1; column <= columns; column++) {
+            char text[300] = "";
+            int color = VAL_WHITE;
+            GetTableCellVal(PanelNet, Net_table_display, MakePoint(column, row), text);
+            GetTableCellAttribute(PanelNet, Net_table_display, MakePoint(column, row),
+                                  ATTR_TEXT_BGCOLOR, &color);
+            texts.push_back(QString::fromUtf8(text));
+            colors.push_back(color == VAL_TRANSPARENT ? QColor(Qt::transparent)
+                                                      : QColor::fromRgb(QRgb(color)));
+        }
+    QWidget panel;
+    QTableWidget table(rows, columns, &panel);
+    table.setHorizontalHeaderLabels({"Station", "Time", "Place", "Dist", "Temp", "Dew", "Hum",
+                                     "Dir", "Wind", "Gust", "Baro", "Rain"});
+    for (auto _ : state) {
+        table.hide();
+        for (int row = 0; row < rows; row++)
+            for (int column = 0; column < columns; column++) {
+                std::size_t at = static_cast<std::size_t>(row * columns + column);
+                auto *cell = new QTableWidgetItem(texts[at]);
+                cell->setBackground(colors[at]);
+                table.setItem(row, column, cell);
+            }
+        table.show();
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(Baseline_plain_table_fill)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

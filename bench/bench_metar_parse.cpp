@@ -1,5 +1,6 @@
 // The main feed's parse of a 200-station location page (the rule table and the station table,
-// without drawing), and the parse of the same page into a table that already holds it.
+// without drawing), and the parse of the same page into a table that already holds it; beside
+// them the floor: the same file read and split into lines, and nothing more.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -66,6 +67,25 @@ void Parse_feed_of_200_stations(benchmark::State &state)
     state.counters["rows"] = No_rows;
 }
 BENCHMARK(Parse_feed_of_200_stations)->Unit(benchmark::kMicrosecond);
+
+// The floor of the parse: the file opened, read line by line the way the parser reads it (at
+// most 199 characters a piece) and closed.
+void Baseline_read_and_split_lines(benchmark::State &state)
+{
+    Write_page(Max_station_rows);
+    std::string path = std::string(Directory_data) + "/metar.txt";
+    for (auto _ : state) {
+        std::FILE *file = std::fopen(path.c_str(), "rb");
+        char line[200];
+        std::size_t lines = 0;
+        while (file && std::fgets(line, sizeof line, file))
+            lines++;
+        if (file)
+            std::fclose(file);
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(Baseline_read_and_split_lines)->Unit(benchmark::kMicrosecond);
 
 // The table rebuilt from a page of n stations: how the parse grows with the table.
 void Station_table_rebuild(benchmark::State &state)

@@ -34,6 +34,7 @@ void Load_web_pane_panels();        // the four web-pane panels, their panes set
 void Show_main_window_parts();      // status bar and the panes that stay on show
 void Quit_program_callback();
 void Resize_panel();
+void Fit_window_to_view();          // widens the window to the view's need, then Resize_panel
 void Hide_panels(int show);
 
 // ---- what the timer schedule, the full refresh and the views start in other subsystems.

@@ -13,7 +13,7 @@ int ToolbarHandle;
 Schedule_calls Schedule = Real_schedule_calls;
 
 const Shell_entries Real_shell_entries = {Update_all, Save_live_panel, Quit_program_callback,
-                                         Menu_callback, Resize_panel, Realtime_update};
+                                         Menu_callback, Fit_window_to_view, Realtime_update};
 Shell_entries Shell = Real_shell_entries;
 
 void Reset_app_state()

@@ -74,6 +74,14 @@ void Refresh_all()
     Menu_last = -1;
     Menu_callback();
     Update_all();
+    // A refresh before the timer's first pass (showing the window at start-up) has just run
+    // the run's first update: the first pass, seconds later, would only fetch it all again.
+    // It counts as that update, made in this minute; the first pass still checks for a new
+    // version and starts what failed.
+    if (First_update_done == 0 && Connected_to_the_internet()) {
+        First_update_done = 1;
+        Last_minute = Minute;
+    }
     Schedule.update_brandicon();
 }
 

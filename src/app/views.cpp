@@ -81,7 +81,7 @@ static void Lay_out_view()
 void Menu_callback()
 {
     if (Menu != Menu_last) {
-        Resize_panel();
+        Fit_window_to_view();
         Lay_out_view();
     }
     SetMenuBarAttribute(MenuHandle, Menu, ATTR_CHECKED, 1);

@@ -20,6 +20,7 @@ void Reset_branding_state()
     Sponsor_update_flag = 0;
     PoolSponsor = 0;
     Pool_sponsor_id = 0;
+    Forget_brand_pane_pages();
 }
 
 // A host setting followed by its fixed path; an address too long for its field is cut there

@@ -3,6 +3,7 @@
 #include "branding/branding.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "display/display.h"
 #include "platform/userint.h"
@@ -10,15 +11,54 @@
 #include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
+// The page each brand pane was last sent to.
+struct Pane_page {
+    CAObjHandle handle;         // 0: a free entry
+    char address[260];
+};
+static Pane_page Pane_pages[4];
+
+void Forget_brand_pane_pages()
+{
+    for (Pane_page &page : Pane_pages)
+        page = Pane_page{};
+}
+
+static Pane_page *Page_of(CAObjHandle handle)
+{
+    for (Pane_page &page : Pane_pages)
+        if (page.handle == handle)
+            return &page;
+    for (Pane_page &page : Pane_pages)
+        if (page.handle == 0) {
+            page.handle = handle;
+            page.address[0] = '\0';
+            return &page;
+        }
+    return nullptr;
+}
+
 // Only a web address reaches a pane: an empty brand-icon page, or anything else, loads
 // nothing and the pane keeps what it shows.
 static void Navigate_pane(CAObjHandle handle, const char *address)
 {
     if (handle <= 0 || !Is_web_address(address))
         return;
+    if (Pane_page *page = Page_of(handle))
+        std::snprintf(page->address, sizeof page->address, "%s", address);
     INET_IWebBrowser2Navigate(handle, nullptr, address, CA_DefaultValueVariant(),
                               CA_DefaultValueVariant(), CA_DefaultValueVariant(),
                               CA_DefaultValueVariant());
+}
+
+// The brand file's pages: a pane already sent to that very page (the start-up refresh has
+// just loaded the built-in banner the brand file names again) is not loaded a second time.
+static void Navigate_pane_to_new_page(CAObjHandle handle, const char *address)
+{
+    Pane_page *page = handle > 0 ? Page_of(handle) : nullptr;
+    if (page && page->address[0] != '\0' && std::strcmp(page->address, address) == 0)
+        return;
+    Navigate_pane(handle, address);
 }
 
 // A minimised window reads as visible; its panes are not on screen either.
@@ -37,9 +77,9 @@ void Update_header_webpages()
 {
     if (!Main_window_visible())
         return;
-    Navigate_pane(BannerHandle, BrandData.banner_page);
-    Navigate_pane(LogoHandle, BrandData.topleftlogo_page);
-    Navigate_pane(RlogoHandle, BrandData.toprightpane_page);
+    Navigate_pane_to_new_page(BannerHandle, BrandData.banner_page);
+    Navigate_pane_to_new_page(LogoHandle, BrandData.topleftlogo_page);
+    Navigate_pane_to_new_page(RlogoHandle, BrandData.toprightpane_page);
 }
 
 // The banner keeps the maker's page whatever the brand says.

@@ -46,6 +46,7 @@ extern int Pool_sponsor_id;          // function scheduled last in PoolSponsor
 
 // Every branding global back to its value when the program starts (all zeros).
 void Reset_branding_state();
+void Forget_brand_pane_pages();      // the pages the brand panes were last sent to
 
 // ---- brand settings and brand file
 void Initialize_brand_links();       // the built-in defaults

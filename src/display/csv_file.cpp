@@ -18,14 +18,15 @@ namespace {
 
 constexpr int Line_size = 4096;     // 41 fields of at most a few dozen characters each
 
-// The three fields of a "2012,06,09" or "00,00,00" text; three empty fields when it is not
-// exactly that, so the line always has 41 fields.
-const char *Three_fields(const char *text)
+// The observation's date and time, three fields each ("2012,06,09,00,00,00"); six empty
+// fields while the row has had no observation time, so the line always has 41 fields.
+int Observation_fields(char *line, const StationData &live)
 {
-    int commas = 0;
-    for (const char *p = text; *p != '\0'; p++)
-        commas += *p == ',';
-    return commas == 2 ? text : ",,";
+    if (live.obs_month < 1)
+        return std::snprintf(line, Line_size, ",,,,,");
+    return std::snprintf(line, Line_size, "%i,%02d,%02d,%02d,%02d,%02d", live.obs_year,
+                         live.obs_month, live.obs_day, live.obs_hour, live.obs_minute,
+                         live.obs_second);
 }
 
 // Appends ",%0.*f" of the value with the decimals of the parameter's unit.
@@ -47,8 +48,8 @@ int Append_reserved(char *line, int used, int count)
 // dew point, 9 x -.
 int Form_line(char *line, const StationData &live)
 {
-    int used = std::snprintf(line, Line_size, "%0.2f,%s,%s", 1.01, Three_fields(live.csv_date),
-                             Three_fields(live.csv_time));
+    int used = std::snprintf(line, Line_size, "%0.2f,", 1.01);
+    used += Observation_fields(line + used, live);
     used = Append_value(line, used, Param_wind_speed, live.wind);
     used = Append_value(line, used, Param_wind_gust, live.gust);
     used = Append_value(line, used, Param_wind_direction, live.wind_dir * 45.0f);

@@ -126,13 +126,18 @@ void Evaluate_alarms_when_due()
 
 }  // namespace
 
+// The labels are formed only for a selector that is there to show them; the places are
+// filled in any case, since the record itself changes.
 void Update_station_list()
 {
+    for (int r = 1; r <= No_rows; r++)
+        if (MesoData[r].place[0] == '\0')
+            Copy_field(MesoData[r].place, sizeof MesoData[r].place, MesoData[r].neighborhood);
+    if (PanelLive == 0)
+        return;
     ClearListCtrl(PanelLive, Live_station_display);
     for (int r = 1; r <= No_rows; r++) {
-        StationData &row = MesoData[r];
-        if (row.place[0] == '\0')
-            Copy_field(row.place, sizeof row.place, row.neighborhood);
+        const StationData &row = MesoData[r];
         char label[Text_size];
         std::snprintf(label, sizeof label, "%s: %s %0.*f %s (%s)", row.place, row.neighborhood,
                       Param_prec(Param_distance), static_cast<double>(row.distance),

@@ -1,8 +1,10 @@
 // The nearby-stations table: one row per station in the user's units on the colour scale,
-// sorted by distance, with the station table reordered to match; a double click on a
-// station opens its history page or a street map at its position.
+// in the order of distance, which the station table takes too; a double click on a station
+// opens its history page or a street map at its position.
 #include "display/display.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,11 +20,7 @@
 namespace {
 
 constexpr int Lift = 200;
-constexpr int Row_number_column = 13;       // exists only while the table is rebuilt
 constexpr int Address_size = 260;
-
-// Sorted rows on their way back into MesoData: too large for the stack.
-StationData Sorted_rows[Max_station_rows + 1];
 
 void Cell_text(int row, int column, const char *text)
 {
@@ -40,12 +38,17 @@ void Cell_color(int row, int column, int color)
 void Value_cell(int row, int column, bool missing, int param, int extra_decimals, float value,
                 float point)
 {
-    char text[64];
-    if (missing)
-        std::snprintf(text, sizeof text, "---");
-    else
-        std::snprintf(text, sizeof text, "%0.*f", Param_prec(param) + extra_decimals,
-                      static_cast<double>(value));
+    char text[64] = "---";
+    if (!missing) {
+        // as "%0.*f" prints it in the C locale, without a formatted print's cost
+        int decimals = Param_prec(param) + extra_decimals;
+        auto end = std::to_chars(text, text + sizeof text - 1, static_cast<double>(value),
+                                 std::chars_format::fixed, decimals);
+        if (end.ec == std::errc())
+            *end.ptr = '\0';
+        else    // longer than the cell's 63 characters: cut as the formatted print cuts it
+            std::snprintf(text, sizeof text, "%0.*f", decimals, static_cast<double>(value));
+    }
     Cell_text(row, column, text);
     Cell_color(row, column, Get_temp_color(point, Lift, 0));
 }
@@ -74,22 +77,52 @@ void Fill_row(int r)
                100.0f * (s.pressure_in - 29.0f) / 2.0f);
     Value_cell(r, 12, s.precip_rate < 0.0f, Param_rain_rate, 0, s.precip_rate,
                100.0f * s.precip_rate_in / 0.2f);
-    SetTableCellVal(PanelNet, Net_table_display, MakePoint(Row_number_column, r),
-                    static_cast<double>(r));
 }
 
-// MesoData rows 1..No_rows in the order of the sorted table, whose column 13 names each row's
-// number before the sort.
-void Reorder_station_rows()
+// Nearer first; a distance that is no number after every number, so the order stays strict.
+bool Nearer(int a, int b)
 {
-    for (int i = 1; i <= No_rows; i++) {
-        double before = i;
-        GetTableCellVal(PanelNet, Net_table_display, MakePoint(Row_number_column, i), &before);
-        int k = static_cast<int>(before);
-        Sorted_rows[i] = MesoData[k >= 1 && k <= No_rows ? k : i];
-    }
+    float x = MesoData[a].distance, y = MesoData[b].distance;
+    if (std::isnan(x) || std::isnan(y))
+        return !std::isnan(x) && std::isnan(y);
+    return x < y;
+}
+
+// MesoData rows 1..No_rows in the order of their distances. The sort is stable, so stations at
+// equal distances keep the feed's order and the same feed always gives the same order. The
+// records move along the cycles of the new order, each once, through one spare record.
+void Sort_station_rows_by_distance()
+{
+    static int order[Max_station_rows + 1];    // order[i]: the row that becomes row i
+    static StationData spare;
     for (int i = 1; i <= No_rows; i++)
-        MesoData[i] = Sorted_rows[i];
+        order[i] = i;
+    std::stable_sort(order + 1, order + No_rows + 1, Nearer);
+    for (int start = 1; start <= No_rows; start++) {
+        if (order[start] == start)
+            continue;
+        spare = MesoData[start];
+        int i = start;
+        while (order[i] != start) {
+            int from = order[i];
+            MesoData[i] = MesoData[from];
+            order[i] = i;
+            i = from;
+        }
+        MesoData[i] = spare;
+        order[i] = i;
+    }
+}
+
+// Exactly No_rows rows: the missing ones added or the extra ones taken away in one call.
+void Set_table_rows()
+{
+    int rows = 0;
+    GetNumTableRows(PanelNet, Net_table_display, &rows);
+    if (rows < No_rows)
+        InsertTableRows(PanelNet, Net_table_display, -1, No_rows - rows);
+    else if (rows > No_rows)
+        DeleteTableRows(PanelNet, Net_table_display, No_rows + 1, VAL_TO_EDGE);
 }
 
 bool Has_position(const StationData &s)
@@ -133,22 +166,21 @@ void Open_street_map(const StationData &s)
 
 }  // namespace
 
+// The station table is put in the order of distance first and the table written in that
+// order, so the table needs no sort of its own. Every cell of every row is written, so rows
+// kept from the last rebuild show nothing of it. Texts are formed only for a table that is
+// there to show them.
 void Update_meso_table()
 {
+    Sort_station_rows_by_distance();
+    if (PanelNet == 0)
+        return;
     SetCtrlAttribute(PanelNet, Net_table_display, ATTR_VISIBLE, 0);
-    InsertTableRows(PanelNet, Net_table_display, 1, Max_station_rows);
-    InsertTableColumns(PanelNet, Net_table_display, -1, 1, VAL_CELL_NUMERIC);
     SetCtrlAttribute(PanelNet, Net_busy_display, ATTR_VISIBLE, 1);
+    Set_table_rows();
     for (int r = 1; r <= No_rows; r++)
         Fill_row(r);
-    if (No_rows > 0) {
-        SortTableCells(PanelNet, Net_table_display, MakeRect(1, 1, No_rows, Row_number_column),
-                       VAL_ROW_MAJOR, 4, 0);
-        Reorder_station_rows();
-    }
-    DeleteTableColumns(PanelNet, Net_table_display, Row_number_column, 1);
     SetCtrlAttribute(PanelNet, Net_table_display, ATTR_NUM_VISIBLE_ROWS, No_rows);
-    DeleteTableRows(PanelNet, Net_table_display, No_rows + 1, VAL_TO_EDGE);
     Shell.resize_panel();
     SetCtrlAttribute(PanelNet, Net_busy_display, ATTR_VISIBLE, 0);
     SetCtrlAttribute(PanelNet, Net_table_display, ATTR_VISIBLE, 1);

@@ -10,13 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-bool Is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool Is_digit(char c) { return c >= '0' && c <= '9'; }
-
 int Hex_digit(char c)
 {
     if (Is_digit(c))
@@ -28,27 +21,6 @@ int Hex_digit(char c)
     return -1;
 }
 
-const char *Skip_blanks(const char *text)
-{
-    while (Is_blank(*text))
-        text++;
-    return text;
-}
-
-const char *Decimal_end(const char *text)
-{
-    const char *p = text;
-    if (*p == '+' || *p == '-')
-        p++;
-    int digits = 0;
-    for (; Is_digit(*p); p++)
-        digits++;
-    if (*p == '.')
-        for (p++; Is_digit(*p); p++)
-            digits++;
-    return digits ? p : nullptr;
-}
-
 // The nearest double to a decimal text already checked to be one; the same whatever the
 // process's locale says a decimal point is.
 double Decimal_value(const char *first, const char *last)
@@ -56,6 +28,30 @@ double Decimal_value(const char *first, const char *last)
     bool negative = first < last && *first == '-';
     if (first < last && (*first == '+' || *first == '-'))
         first++;
+    // The usual value ("29.92", "-5"): at most 15 digits and no exponent make a whole number
+    // and a power of ten that a double holds exactly, and one division of the two rounds to
+    // the nearest double, as the full reading below does.
+    static const double Powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    long long whole = 0;
+    int digits = 0, decimals = -1;
+    const char *p = first;
+    for (; p < last && digits <= 15; p++) {
+        if (Is_digit(*p)) {
+            whole = whole * 10 + (*p - '0');
+            digits++;
+            if (decimals >= 0)
+                decimals++;
+        } else if (*p == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            break;
+        }
+    }
+    if (p == last && digits <= 15) {
+        double value = static_cast<double>(whole) / Powers_of_ten[decimals < 0 ? 0 : decimals];
+        return negative ? -value : value;
+    }
     double value = 0.0;
     auto result = std::from_chars(first, last, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
@@ -118,19 +114,50 @@ bool Copy_field(char *field, std::size_t size, const char *text)
     return whole;
 }
 
+// The text without its surrounding white space, as RemoveSurroundingWhiteSpace leaves it,
+// looked at as the 200-byte line buffer would hold it: no copy is made to find it.
+static void Trimmed_span(const char *text, const char **first, std::size_t *length)
+{
+    const char *start = text;
+    std::size_t size = std::strlen(text);
+    if (size > Feed_line_size - 1)
+        size = Feed_line_size - 1;
+    const char *end = start + size;
+    while (start < end && Is_blank(*start))
+        start++;
+    while (end > start && Is_blank(end[-1]))
+        end--;
+    *first = start;
+    *length = static_cast<std::size_t>(end - start);
+}
+
+static void Copy_span(char *field, std::size_t size, const char *text, std::size_t length)
+{
+    if (size == 0)
+        return;
+    if (length > size - 1)
+        length = size - 1;
+    std::memmove(field, text, length);
+    field[length] = '\0';
+}
+
 void Copy_trimmed(char *field, std::size_t size, const char *text)
 {
-    char buffer[Feed_line_size];
-    Copy_field(buffer, sizeof buffer, text);
-    RemoveSurroundingWhiteSpace(buffer);
-    Copy_field(field, size, buffer);
+    const char *first;
+    std::size_t length;
+    Trimmed_span(text, &first, &length);
+    Copy_span(field, size, first, length);
 }
 
 void Trimmed_rest(const char *line, std::size_t key_length, char *field, std::size_t size)
 {
-    char trimmed[Feed_line_size];
-    Copy_trimmed(trimmed, sizeof trimmed, line);
-    Copy_field(field, size, std::strlen(trimmed) > key_length ? trimmed + key_length : "");
+    const char *first;
+    std::size_t length;
+    Trimmed_span(line, &first, &length);
+    if (length > key_length)
+        Copy_span(field, size, first + key_length, length - key_length);
+    else
+        Copy_span(field, size, "", 0);
 }
 
 bool Has_missing_mark(const char *text)

@@ -111,8 +111,12 @@ struct StationData {
     char id[20];                // "Station:"/"StationID:"; four characters mark an airport station
     char date_text[20];         // observation date, "%m/%d/%y" or "%d/%m/%y" by Date_format
     char time_text[20];         // observation time, "%I:%M:%S %p" or "%H:%M:%S" by Time_format
-    char csv_date[20];          // observation date "%Y,%m,%d", for the CSV file
-    char csv_time[20];          // observation time "%H,%M,%S", the same
+    int obs_year;               // the observation's local date and time, kept as numbers: the
+    signed char obs_month;      // CSV file forms its texts when it writes them; month 1..12,
+    signed char obs_day;        // 0 while the row has had no observation time
+    signed char obs_hour;
+    signed char obs_minute;
+    signed char obs_second;
     char place[250];            // "City:" of the block
     char neighborhood[250];     // "Neighborhood:"
     char url[260];              // the station's own page

@@ -48,6 +48,37 @@ long long Seconds_as_utc(const std::tm &time)
     return days * 86400 + time.tm_hour * 3600LL + time.tm_min * 60LL + time.tm_sec;
 }
 
+// The UTC calendar date and time of an instant, as gmtime gives it, worked out here: gmtime
+// takes the library's time-zone lock on every call.
+void Utc_calendar(long long instant, std::tm &utc)
+{
+    long long days = Floor_div(instant, 86400);
+    long long seconds = instant - days * 86400;
+    // days from 1970-01-01 to a civil date (the inverse of Days_from_civil)
+    long long z = days + 719468;
+    long long era = Floor_div(z, 146097);
+    long long day_of_era = z - era * 146097;
+    long long year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    long long day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    long long mp = (5 * day_of_year + 2) / 153;
+    long long day = day_of_year - (153 * mp + 2) / 5 + 1;
+    long long month = mp < 10 ? mp + 3 : mp - 9;
+    long long year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
+    // day_of_year counts from 1 March; 1 January is its day 306
+    bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    long long yday = month <= 2 ? day_of_year - 306 : day_of_year + 59 + (leap ? 1 : 0);
+    utc = std::tm{};
+    utc.tm_year = static_cast<int>(year - 1900);
+    utc.tm_mon = static_cast<int>(month - 1);
+    utc.tm_mday = static_cast<int>(day);
+    utc.tm_hour = static_cast<int>(seconds / 3600);
+    utc.tm_min = static_cast<int>(seconds / 60 % 60);
+    utc.tm_sec = static_cast<int>(seconds % 60);
+    utc.tm_wday = static_cast<int>(((days % 7) + 11) % 7);     // 1970-01-01 was a Thursday
+    utc.tm_yday = static_cast<int>(yday);
+}
+
 bool Library_local_time(long long instant, std::tm &local)
 {
     std::time_t t = static_cast<std::time_t>(instant);
@@ -104,11 +135,12 @@ bool Local_time(long long instant, std::tm &local)
     int isdst = 0;
     if (!Zone_at(instant, offset, isdst))
         return false;
-    std::time_t shifted = static_cast<std::time_t>(instant + offset);
-    const std::tm *broken = std::gmtime(&shifted);
-    if (!broken)
+    // gmtime fails where the year leaves an int; so does this
+    constexpr long long Latest = 67767976233316800LL, Earliest = -67768040609740800LL;
+    long long shifted = instant + offset;
+    if (shifted > Latest || shifted < Earliest)
         return false;
-    local = *broken;
+    Utc_calendar(shifted, local);
     local.tm_isdst = isdst;
     return true;
 }

@@ -75,16 +75,40 @@ extern const int Metar_rule_count;
 
 // Tests the rules in order on one line; the first that matches handles it.
 Parse_end Apply_metar_rules(Metar_parse &state, const char *line);
+// The number of the first rule that matches the line in this state, -1 when none does; match
+// is filled for its handler, its word read into word (Feed_line_size characters).
+int Choose_metar_rule(const Metar_parse &state, const char *line, char *word, Rule_match &match);
 // Only the rules that hold in every state (error pages, the candidate list) on one line.
 Parse_end Apply_error_page_rules(const char *line);
 
 // ---- text helpers shared by the handlers
-bool Is_blank(char c);                                  // white space of the C locale
-bool Is_digit(char c);                                  // '0' to '9'
+// white space of the C locale
+inline bool Is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+inline bool Is_digit(char c) { return c >= '0' && c <= '9'; }
 int Hex_digit(char c);                                  // 0..15 of a hex digit, else -1
-const char *Skip_blanks(const char *text);
+inline const char *Skip_blanks(const char *text)
+{
+    while (Is_blank(*text))
+        text++;
+    return text;
+}
 // The end of "[sign]digits[.digits]" at text, nullptr when that holds no digit.
-const char *Decimal_end(const char *text);
+inline const char *Decimal_end(const char *text)
+{
+    const char *p = text;
+    if (*p == '+' || *p == '-')
+        p++;
+    int digits = 0;
+    for (; Is_digit(*p); p++)
+        digits++;
+    if (*p == '.')
+        for (p++; Is_digit(*p); p++)
+            digits++;
+    return digits ? p : nullptr;
+}
 void Copy_trimmed(char *field, std::size_t size, const char *text); // trimmed, then cut
 // "Key:value" -> the line without its surrounding white space and without as many leading
 // characters as the key has; a blank after the colon stays part of the value. Cut to the field.

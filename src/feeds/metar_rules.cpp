@@ -20,6 +20,7 @@
 #include "feeds/feeds.h"
 
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -89,42 +90,75 @@ const int Metar_rule_count = static_cast<int>(sizeof Metar_rules / sizeof Metar_
 
 namespace {
 
-// Which rules a line can possibly match, found without testing them one by one: a key at
-// the line start must begin with the line's first character, and a key that ends in a colon
-// must end at one of the line's colons, after the character before that colon. The few keys
-// of neither kind (the error pages, the candidate list) are candidates when the line holds
-// every character they are made of. Rules are then
-// tested in their order among the candidates only, so the first match is the same as when
-// every rule is tested.
+// The rule choice in one step. Nearly every line of a feed is "Key:value" with its key at the
+// start, and every rule key but the few error-page texts ends in its only colon. So the text
+// up to a line's first colon (its head) names, through one look-up in a table of the keys, the
+// rules the line can match there: the line-start rules whose key is the head, and the
+// "contains" rules whose key is the head or ends it. A colon later in the line can end a
+// "contains" key too: those come by the character before that colon. The error-page texts are
+// candidates only when the line holds every punctuation character they hold. The rules are
+// then tested in their order among the candidates only, so the first match is the one that
+// testing every rule in turn finds.
 using Rule_mask = unsigned long long;
-
-// A set of byte values, for "does the line hold every character of the key".
-struct Char_set {
-    unsigned long long low = 0, high = 0, upper = 0;   // bytes 0-63, 64-127, 128-255
-    void add(unsigned char c)
-    {
-        // branches rather than an indexed array keep the set in registers
-        if (c < 64)
-            low |= 1ULL << c;
-        else if (c < 128)
-            high |= 1ULL << (c - 64);
-        else
-            upper |= 1ULL;      // text above ASCII: no key holds such a byte
-    }
-    bool holds_all_of(const Char_set &other) const
-    {
-        return (other.low & ~low) == 0 && (other.high & ~high) == 0 && (other.upper & ~upper) == 0;
-    }
-};
 static_assert(sizeof Metar_rules / sizeof Metar_rules[0] <= 64, "one bit per rule");
 
-struct Rule_index {
-    std::size_t length[64];         // key length per rule
-    Rule_mask by_first[256];        // line-start rules by the key's first character
-    Rule_mask by_before_colon[256]; // colon-ended contains rules by the character before ':'
-    Rule_mask other_keys;           // contains rules whose key does not end in ':'
-    Char_set other_chars[64];       // per such rule: the characters its key is made of
+constexpr int Head_slots = 256;             // a power of two, well above the number of keys
+
+struct Head_entry {
+    const char *key;            // a colon-ended key; nullptr: a free slot
+    std::size_t length;
+    Rule_mask rules;            // rules that a line with this head matches at its first colon
+    bool plain;                 // the key holds no character of an error-page text's punctuation
 };
+
+struct Rule_index {
+    std::size_t length[64];                 // key length per rule
+    Head_entry heads[Head_slots];           // by the head's hash, open addressing
+    Rule_mask odd_start_rules;              // line-start rules whose key is no colon-ended head:
+                                            // tested on every line (none in the table today)
+    Rule_mask by_before_colon[256];         // colon-ended contains rules by the character before ':'
+    Rule_mask other_keys;                   // contains rules whose key does not end in ':'
+    Rule_mask plain_other_keys;             // those of them without punctuation: always tested
+    unsigned long long other_needs[64];     // per such rule: the punctuation bits of its key
+    int punctuation_count;                  // the punctuation characters of such keys:
+    char punctuation_text[65];              // character i stands for bit i
+    char colon_or_punctuation[66];          // ':' and those characters
+};
+
+bool Is_word_char(unsigned char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 128;
+}
+
+// The head's length, first character and character before its colon: the keys differ in
+// these nearly always, and the look-up compares the whole head anyway.
+unsigned Head_hash(const char *head, std::size_t length)
+{
+    unsigned first = static_cast<unsigned char>(head[0]);
+    unsigned last = length >= 2 ? static_cast<unsigned char>(head[length - 2]) : 0;
+    return (static_cast<unsigned>(length) * 7u + first * 31u + last * 131u) & (Head_slots - 1);
+}
+
+// The entry of a head, made when missing; nullptr when the table is full (never with these keys).
+Head_entry *Head_slot(Rule_index &index, const char *key, std::size_t length)
+{
+    for (unsigned i = Head_hash(key, length), probes = 0; probes < Head_slots;
+         i = (i + 1) & (Head_slots - 1), probes++) {
+        Head_entry &entry = index.heads[i];
+        if (!entry.key) {
+            entry = Head_entry{key, length, 0};
+            return &entry;
+        }
+        if (entry.length == length && std::memcmp(entry.key, key, length) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
+
+bool Ends_in_its_only_colon(const char *key, std::size_t length)
+{
+    return length >= 1 && key[length - 1] == ':' && std::memchr(key, ':', length - 1) == nullptr;
+}
 
 Rule_index Build_index()
 {
@@ -134,24 +168,57 @@ Rule_index Build_index()
         std::size_t length = std::strlen(rule.key);
         Rule_mask bit = Rule_mask{1} << i;
         index.length[i] = length;
+        bool colon_ended = Ends_in_its_only_colon(rule.key, length);
         if (rule.kind != Contains) {
-            index.by_first[static_cast<unsigned char>(rule.key[0])] |= bit;
+            if (colon_ended)
+                Head_slot(index, rule.key, length)->rules |= bit;
+            else
+                index.odd_start_rules |= bit;
         } else if (length >= 2 && rule.key[length - 1] == ':') {
             index.by_before_colon[static_cast<unsigned char>(rule.key[length - 2])] |= bit;
         } else {
             index.other_keys |= bit;
-            for (const char *c = rule.key; *c; c++)
-                index.other_chars[i].add(static_cast<unsigned char>(*c));
+            for (const char *c = rule.key; *c; c++) {
+                unsigned char byte = static_cast<unsigned char>(*c);
+                if (Is_word_char(byte))
+                    continue;
+                int which = 0;
+                while (which < index.punctuation_count &&
+                       static_cast<unsigned char>(index.punctuation_text[which]) != byte)
+                    which++;
+                if (which == 64)
+                    continue;       // more kinds than bits: this one is not asked for
+                if (which == index.punctuation_count)
+                    index.punctuation_text[index.punctuation_count++] = static_cast<char>(byte);
+                index.other_needs[i] |= 1ULL << which;
+            }
+            if (index.other_needs[i] == 0)
+                index.plain_other_keys |= bit;
+        }
+    }
+    std::snprintf(index.colon_or_punctuation, sizeof index.colon_or_punctuation, ":%s",
+                  index.punctuation_text);
+    // A head matches, at the first colon, every colon-ended contains key that ends it.
+    for (Head_entry &entry : index.heads) {
+        if (!entry.key)
+            continue;
+        entry.plain = true;
+        for (std::size_t c = 0; c < entry.length; c++)
+            if (std::strchr(index.punctuation_text, entry.key[c]))
+                entry.plain = false;
+        for (int i = 0; i < Metar_rule_count; i++) {
+            const Metar_rule &rule = Metar_rules[i];
+            std::size_t length = index.length[i];
+            if (rule.kind == Contains && Ends_in_its_only_colon(rule.key, length) &&
+                length <= entry.length &&
+                std::memcmp(entry.key + entry.length - length, rule.key, length) == 0)
+                entry.rules |= Rule_mask{1} << i;
         }
     }
     return index;
 }
 
-const Rule_index &Index()
-{
-    static const Rule_index index = Build_index();
-    return index;
-}
+const Rule_index Index = Build_index();
 
 // The positions of a line's first colons; a line with more is searched plainly.
 struct Colons {
@@ -160,26 +227,78 @@ struct Colons {
     std::size_t at[Most];
 };
 
-Rule_mask Candidates(const char *line, std::size_t length, Colons &colons)
+// A key is a few characters: compared in place rather than through a library call.
+bool Same_text(const char *a, const char *b, std::size_t length)
 {
-    const Rule_index &index = Index();
-    Rule_mask mask = index.by_first[static_cast<unsigned char>(line[0])];
-    Char_set present{};
-    for (std::size_t p = 0; p < length; p++) {
-        unsigned char c = static_cast<unsigned char>(line[p]);
-        present.add(c);
-        if (c != ':')
-            continue;
-        if (p > 0)
-            mask |= index.by_before_colon[static_cast<unsigned char>(line[p - 1])];
-        if (colons.count < Colons::Most)
-            colons.at[colons.count++] = p;
-        else
-            colons.count = Colons::Most + 1;
+    for (std::size_t i = 0; i < length; i++)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// The entry of a head found in the table, nullptr when it is no key.
+const Head_entry *Known_head(const char *head, std::size_t length)
+{
+    for (unsigned slot = Head_hash(head, length);; slot = (slot + 1) & (Head_slots - 1)) {
+        const Head_entry &entry = Index.heads[slot];
+        if (!entry.key)
+            return nullptr;
+        if (entry.length == length && Same_text(entry.key, head, length))
+            return &entry;
     }
-    for (Rule_mask others = index.other_keys; others != 0; others &= others - 1) {
+}
+
+// The rules a line can match; known: those among them whose key is certainly there.
+Rule_mask Candidates(const char *line, std::size_t length, Colons &colons, Rule_mask &known)
+{
+    // The usual line: a key, then a value with no colon and none of the error-page texts'
+    // punctuation. Its head names every rule it can match.
+    const char *first = static_cast<const char *>(std::memchr(line, ':', length));
+    const Head_entry *head =
+        first ? Known_head(line, static_cast<std::size_t>(first - line) + 1) : nullptr;
+    if (head && head->plain && !std::strpbrk(first + 1, Index.colon_or_punctuation)) {
+        colons.count = 1;
+        colons.at[0] = static_cast<std::size_t>(first - line);
+        known = head->rules;
+        return Index.odd_start_rules | Index.plain_other_keys | head->rules;
+    }
+    for (const char *colon = static_cast<const char *>(std::memchr(line, ':', length)); colon;
+         colon = static_cast<const char *>(
+             std::memchr(colon + 1, ':', length - static_cast<std::size_t>(colon + 1 - line)))) {
+        if (colons.count == Colons::Most) {
+            colons.count = Colons::Most + 1;
+            break;
+        }
+        colons.at[colons.count++] = static_cast<std::size_t>(colon - line);
+    }
+    Rule_mask mask = Index.odd_start_rules;
+    known = 0;
+    for (int i = 0; i < colons.count && i < Colons::Most; i++) {
+        std::size_t p = colons.at[i];
+        if (i == 0 && head) {
+            known = head->rules;
+            mask |= known;      // every key that ends at the first colon is among these
+            continue;
+        }
+        if (p > 0)
+            mask |= Index.by_before_colon[static_cast<unsigned char>(line[p - 1])];
+    }
+    if (colons.count > Colons::Most)
+        for (std::size_t p = 1; p < length; p++)
+            if (line[p] == ':')
+                mask |= Index.by_before_colon[static_cast<unsigned char>(line[p - 1])];
+    // An error-page text needs each of its punctuation characters in the line; most lines
+    // hold none of them at all.
+    mask |= Index.plain_other_keys;
+    if (Index.punctuation_count == 0 || !std::strpbrk(line, Index.punctuation_text))
+        return mask;
+    unsigned long long punctuation = 0;
+    for (int i = 0; i < Index.punctuation_count; i++)
+        if (std::memchr(line, Index.punctuation_text[i], length))
+            punctuation |= 1ULL << i;
+    for (Rule_mask others = Index.other_keys; others != 0; others &= others - 1) {
         int i = std::countr_zero(others);
-        if (present.holds_all_of(index.other_chars[i]))
+        if ((punctuation & Index.other_needs[i]) == Index.other_needs[i])
             mask |= Rule_mask{1} << i;
     }
     return mask;
@@ -278,63 +397,76 @@ bool Scan_int_after(const char *p, int *value)
     return true;
 }
 
+// The conditions that hold in this state, as Rule_when bits: a rule is tested when all of its
+// own are among them.
+unsigned State_conditions(const Metar_parse &state)
+{
+    unsigned holds = state.header_done ? When_body : When_header;
+    if (Find_location_flag != 0)
+        holds |= When_finding;
+    if (state.metar_seen != 0)
+        holds |= When_metar_seen;
+    if (state.icon_taken == 0)
+        holds |= When_icon_free;
+    if (state.in_forecast != 0)
+        holds |= When_in_forecast;
+    return holds;
+}
+
 bool State_allows(const Metar_parse &state, unsigned when)
 {
-    if ((when & When_finding) && Find_location_flag == 0)
-        return false;
-    if ((when & When_header) && state.header_done != 0)
-        return false;
-    if ((when & When_body) && state.header_done == 0)
-        return false;
-    if ((when & When_metar_seen) && state.metar_seen == 0)
-        return false;
-    if ((when & When_icon_free) && state.icon_taken != 0)
-        return false;
-    if ((when & When_in_forecast) && state.in_forecast == 0)
-        return false;
-    return true;
+    return (when & ~State_conditions(state)) == 0;
 }
 
 }  // namespace
 
-Parse_end Apply_metar_rules(Metar_parse &state, const char *line)
+int Choose_metar_rule(const Metar_parse &state, const char *line, char *word, Rule_match &match)
 {
-    const Rule_index &index = Index();
     std::size_t length = std::strlen(line);
-    char word[Feed_line_size];
     Colons colons;
-    for (Rule_mask mask = Candidates(line, length, colons); mask != 0; mask &= mask - 1) {
+    Rule_mask known = 0;
+    unsigned holds = State_conditions(state);
+    for (Rule_mask mask = Candidates(line, length, colons, known); mask != 0; mask &= mask - 1) {
         int i = std::countr_zero(mask);
         const Metar_rule &rule = Metar_rules[i];
-        if (!State_allows(state, rule.when))
+        if ((rule.when & ~holds) != 0)
             continue;
-        std::size_t key_length = index.length[i];
-        Rule_match match{line, line + key_length, word, 0.0, 0};
+        std::size_t key_length = Index.length[i];
+        bool there = (known >> i) & 1;
+        match = Rule_match{line, line + key_length, word, 0.0, 0};
         bool matched = false;
         switch (rule.kind) {
         case Contains:
-            matched = Contains_key(line, length, colons, rule.key, key_length);
+            matched = there || Contains_key(line, length, colons, rule.key, key_length);
             break;
         case Prefix:
-            matched = Starts_with(line, length, rule.key, key_length);
+            matched = there || Starts_with(line, length, rule.key, key_length);
             break;
         case Scan_word:
-            matched = Starts_with(line, length, rule.key, key_length) &&
+            matched = (there || Starts_with(line, length, rule.key, key_length)) &&
                       Scan_word_after(line + key_length, word);
             break;
         case Scan_float:
-            matched = Starts_with(line, length, rule.key, key_length) &&
+            matched = (there || Starts_with(line, length, rule.key, key_length)) &&
                       Scan_float_after(line + key_length, &match.number);
             break;
         case Scan_int:
-            matched = Starts_with(line, length, rule.key, key_length) &&
+            matched = (there || Starts_with(line, length, rule.key, key_length)) &&
                       Scan_int_after(line + key_length, &match.integer);
             break;
         }
         if (matched)
-            return rule.handler(state, match);
+            return i;
     }
-    return Parse_end::none;
+    return -1;
+}
+
+Parse_end Apply_metar_rules(Metar_parse &state, const char *line)
+{
+    char word[Feed_line_size];
+    Rule_match match{line, line, word, 0.0, 0};
+    int rule = Choose_metar_rule(state, line, word, match);
+    return rule < 0 ? Parse_end::none : Metar_rules[rule].handler(state, match);
 }
 
 Parse_end Apply_error_page_rules(const char *line)

@@ -108,19 +108,25 @@ void Take_observation(const Metar_parse &state, long long observed, const std::t
     StationData &row = Block_row(state);
     row.age_hours = To_float(static_cast<double>(Utility_Now() - observed) / 3600.0);
     Format_observation(local);
-    // every row keeps its own CSV date and time, so they follow it through the distance sort
-    char date[48];
-    std::snprintf(date, sizeof date, "%lld,%02d,%02d", local.tm_year + 1900LL, local.tm_mon + 1,
-                  local.tm_mday);
-    Copy_field(row.csv_date, sizeof row.csv_date, date);
-    std::snprintf(row.csv_time, sizeof row.csv_time, "%02d,%02d,%02d", local.tm_hour,
-                  local.tm_min, local.tm_sec);
+    // Every row keeps its own observation clock, so it follows the row through the distance
+    // sort; the CSV file forms its texts from the live row's when it writes them.
+    row.obs_year = local.tm_year + 1900;
+    row.obs_month = static_cast<signed char>(local.tm_mon + 1);
+    row.obs_day = static_cast<signed char>(local.tm_mday);
+    row.obs_hour = static_cast<signed char>(local.tm_hour);
+    row.obs_minute = static_cast<signed char>(local.tm_min);
+    row.obs_second = static_cast<signed char>(local.tm_sec);
     if (No_rows == Live_station_no) {
-        Copy_field(Csv_datestr, sizeof Csv_datestr, row.csv_date);
-        Copy_field(Csv_timestr, sizeof Csv_timestr, row.csv_time);
+        char text[48];
+        std::snprintf(text, sizeof text, "%lld,%02d,%02d", local.tm_year + 1900LL,
+                      local.tm_mon + 1, local.tm_mday);
+        Copy_field(Csv_datestr, sizeof Csv_datestr, text);
+        std::snprintf(text, sizeof text, "%02d,%02d,%02d", local.tm_hour, local.tm_min,
+                      local.tm_sec);
+        Copy_field(Csv_timestr, sizeof Csv_timestr, text);
     }
-    Copy_field(row.date_text, sizeof row.date_text, Datestr);
-    Copy_field(row.time_text, sizeof row.time_text, Timestr);
+    std::memcpy(row.date_text, Datestr, sizeof Datestr);
+    std::memcpy(row.time_text, Timestr, sizeof Timestr);
 }
 
 }  // namespace

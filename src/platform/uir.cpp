@@ -164,6 +164,8 @@ void Add_columns(int panel, Ui_control &control, const Uir_control_def &def)
             ->setText(QString::fromStdString(def.columns[i]));
         if (i < def.column_widths.size() && def.column_widths[i] > 0)
             table->setColumnWidth(table->columnCount() - 1, def.column_widths[i]);
+        if (i < def.right_columns.size() && def.right_columns[i])
+            Ui_Table_set_column_right(control, table->columnCount());
     }
 }
 

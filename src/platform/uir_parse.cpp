@@ -485,20 +485,24 @@ bool Parser::Control_line(const std::string &key, const std::vector<Token> &word
         return true;
     }
     if (key == "column") {
-        // column "<heading>" [numeric] [<width>]
+        // column "<heading>" [numeric | right] [<width>]
         if (words.size() < 2 || words.size() > 4)
-            return Fail("\"column\" takes a heading, then numeric and a width if wanted");
+            return Fail("\"column\" takes a heading, then numeric or right and a width if "
+                        "wanted");
         if (control.kind != "table") return Fail("only a table has columns");
-        bool numeric = false;
+        bool numeric = false, right = false;
         int width = 0;
         for (std::size_t i = 2; i < words.size(); i++) {
             if (words[i].text == "numeric" && !words[i].quoted && i == 2)
                 numeric = true;
+            else if (words[i].text == "right" && !words[i].quoted && i == 2)
+                right = true;
             else if (words[i].quoted || !Parse_int(words[i].text, 1, 2000, width))
                 return Fail("bad column property \"" + words[i].text + "\"");
         }
         control.columns.push_back(words[1].text);
         control.numeric_columns.push_back(numeric);
+        control.right_columns.push_back(right);
         control.column_widths.push_back(width);
         return true;
     }

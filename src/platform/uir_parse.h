@@ -37,6 +37,7 @@ struct Uir_control_def {
     std::vector<Uir_item> items;  // list box and ring items
     std::vector<std::string> columns;   // table column headings
     std::vector<bool> numeric_columns;  // per column: numeric cells (else text)
+    std::vector<bool> right_columns;    // per column: texts right-aligned (a column of figures)
     std::vector<int> column_widths;     // per column: pixels, 0 for the default
 };
 

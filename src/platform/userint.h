@@ -207,6 +207,9 @@ int GetPanelAttribute(int panel, int attribute, char *value);   // ATTR_TITLE
 int SetPanelAttribute(int panel, int attribute, int value);
 int SetPanelAttribute(int panel, int attribute, const char *value);
 int GetPanelMenuBar(int panel);
+// The room the screen has for windows (without panels of the desktop), in the layout's units
+// as panel sizes are (the original answers pixels; the two agree at the usual font).
+int GetScreenSize(int *height, int *width);
 int InstallPanelCallback(int panel, PanelCallbackPtr callback, void *callbackData);
 
 // ---- controls

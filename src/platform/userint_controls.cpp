@@ -194,9 +194,10 @@ QWidget *Make_widget(int kind, const QString &label, int panel, int number, QWid
         auto *table = new QTableWidget(parent);
         // The program shows data in tables; a double click is its event, not an edit.
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        // Columns are as wide as their widest text, so no value is cut short ("..."); a table
-        // wider than its control scrolls.
-        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // Columns are as wide as their widest text, so no value is cut short ("..."): the
+        // platform sizes them from the font's advances when the rows shown are set or the
+        // table is shown after a change, never by laying out every cell (see userint_tables).
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         // Rows as high as a line of text, without row labels, so a table of stations reads
         // like a list and shows many rows at once.
         table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
@@ -296,6 +297,8 @@ int Set_geometry(Ui_control &control, int attribute, int value)
     case ATTR_HEIGHT: box.setHeight(std::max(scaled_size(box.top(), value), 0)); break;
     }
     widget->setGeometry(box);
+    if (attribute == ATTR_HEIGHT && control.kind == CTRL_TABLE)
+        Ui_Table_follow_height(control);
     Ui_Place_caption(control);
     Ui_Fit_text(control);
     Tip_when_cut(control);
@@ -427,6 +430,8 @@ int Set_int_attribute(Ui_control &control, int attribute, int value)
         control.widget->setEnabled(!value);
         return UIE_no_error;
     case ATTR_VISIBLE:
+        if (value != 0 && control.kind == CTRL_TABLE)
+            Ui_Table_fit_if_stale(control);
         control.widget->setVisible(value != 0);
         if (control.caption)
             control.caption->setVisible(value != 0 && !control.label.empty() &&

@@ -28,9 +28,9 @@ QComboBox *Ring(const Ui_control &control)
 
 void Connect_selection(Ui_control &control)
 {
-    if (control.widget->property("skyrell_selection").toBool())
+    if (control.selection_connected)
         return;
-    control.widget->setProperty("skyrell_selection", true);
+    control.selection_connected = true;
     int panel = control.panel, number = control.number;
     auto commit = [panel, number](int index) {
         if (index >= 0)

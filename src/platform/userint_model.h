@@ -62,8 +62,12 @@ struct Ui_control {
     double minimum = -1e300;                // numeric range, as set (any order)
     double maximum = 1e300;
     std::vector<Ui_list_item> items;        // list box and ring
+    bool selection_connected = false;       // list box and ring: a choice raises the commit
     std::vector<int> column_types;          // table: VAL_CELL_NUMERIC or VAL_CELL_STRING
+    std::vector<bool> column_right;         // table: the column's texts right-aligned
     int rows_shown = 0;                     // table: attribute 1521, 0 = not set
+    bool sized = false;                     // table: its width follows its columns (rows shown set)
+    bool widths_stale = false;              // table: a text changed since the columns were sized
     int precision = -1;                     // numeric: decimals shown, -1 = as many as needed
     int mode = VAL_HOT;                     // VAL_HOT or VAL_INDICATOR
     int label_side = VAL_LABEL_ABOVE;       // where the caption sits
@@ -198,6 +202,9 @@ void Ui_Clear_items(Ui_control &control);
 
 // ---- tables (userint_tables.cpp)
 void Ui_Table_follow_rows_shown(Ui_control &control);
+void Ui_Table_follow_height(Ui_control &control);       // after its height was set
+void Ui_Table_fit_if_stale(Ui_control &control);        // when it is shown
+void Ui_Table_set_column_right(Ui_control &control, int column);  // 1-based
 std::string Ui_Table_text(const Ui_control &control);
 
 // ---- menus (userint_menus.cpp)

@@ -8,6 +8,9 @@
 
 #include <cstdio>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontInfo>
@@ -111,6 +114,15 @@ void Set_client_size(Ui_panel &panel, int width, int height)
     panel.client_width = width;
     panel.client_height = height;
     panel.window->resize(QSize(width, height) + Window_chrome(panel));
+    // A window that grows past the screen's right edge moves left as far as it needs (never
+    // past the left edge), so what it grew for is in sight.
+    if (QScreen *screen = panel.window->screen()) {
+        QRect room = screen->availableGeometry();
+        QRect frame = panel.window->frameGeometry();
+        int over = frame.right() - room.right();
+        if (over > 0 && frame.left() > room.left())
+            panel.window->move(std::max(room.left(), frame.left() - over), frame.top());
+    }
 }
 
 QPoint Client_position(const Ui_panel &panel)
@@ -607,6 +619,19 @@ int InstallPanelCallback(int panel, PanelCallbackPtr callback, void *callbackDat
     return With_panel(panel, [&](Ui_panel &record) {
         record.callback = callback;
         record.callback_data = callbackData;
+        return UIE_no_error;
+    });
+}
+
+int GetScreenSize(int *height, int *width)
+{
+    return Ui_call([&] {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        if (!screen || !height || !width)
+            return UIE_invalid_value;
+        QRect room = screen->availableGeometry();
+        *height = Ui_To_units(nullptr, room.height());
+        *width = Ui_To_units(nullptr, room.width());
         return UIE_no_error;
     });
 }

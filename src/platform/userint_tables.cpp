@@ -2,13 +2,24 @@
 //
 // A table is a QTableWidget; coordinates of the calls are 1-based and a point is (column,
 // row). Each cell is an item that carries its kind (numeric or text), its number and the
-// colours as set, so a sort that moves items moves values and colours together.
+// colours as set, so a sort that moves items moves values and colours together. A cell's item
+// is made when a call first touches it: rows come and go in one model call each.
+//
+// Columns are as wide as their widest text. Qt's own fit (ResizeToContents) lays out every
+// cell's text through the style and the shaper on every change, which for a table of 200
+// stations cost a hundred milliseconds; here a text's width is the sum of its characters'
+// advances, measured once per font, and the columns are sized when the rows shown are set or
+// the table is shown after a change of its texts. A table whose rows shown are set is as wide
+// as its columns (and its scroll bar, when its rows do not all fit its height).
 #include "platform/userint_model.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +30,6 @@ namespace {
 
 constexpr int Numeric_role = Qt::UserRole;          // bool: a numeric cell
 constexpr int Number_role = Qt::UserRole + 1;       // double: its value
-constexpr int Backcolor_role = Qt::UserRole + 2;    // int: attribute 690 as set
-constexpr int Textcolor_role = Qt::UserRole + 3;    // int: attribute 680 as set
 
 QTableWidget *Table(const Ui_control &control)
 {
@@ -28,16 +37,23 @@ QTableWidget *Table(const Ui_control &control)
                                       : nullptr;
 }
 
-QTableWidgetItem *Make_cell(int cell_type)
+QTableWidgetItem *Make_cell(int cell_type, bool right)
 {
     auto *cell = new QTableWidgetItem;
     cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     cell->setData(Numeric_role, cell_type == VAL_CELL_NUMERIC);
     cell->setData(Number_role, 0.0);
-    // Figures line up on their last digit, as in any table of numbers.
-    if (cell_type == VAL_CELL_NUMERIC)
+    // Figures line up on their last digit, as in any table of numbers; so do the texts of a
+    // column of figures.
+    if (cell_type == VAL_CELL_NUMERIC || right)
         cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return cell;
+}
+
+QTableWidgetItem *Make_cell(const Ui_control &control, int column)
+{
+    bool right = column < static_cast<int>(control.column_right.size()) && control.column_right[column];
+    return Make_cell(control.column_types[column], right);
 }
 
 bool Is_numeric(const QTableWidgetItem *cell) { return cell->data(Numeric_role).toBool(); }
@@ -57,18 +73,110 @@ QTableWidgetItem *Cell(Ui_control &control, Point point)
         return nullptr;
     QTableWidgetItem *cell = table->item(point.y - 1, point.x - 1);
     if (!cell) {
-        int type = control.column_types[point.x - 1];
-        cell = Make_cell(type);
+        cell = Make_cell(control, point.x - 1);
         table->setItem(point.y - 1, point.x - 1, cell);
     }
     return cell;
 }
 
-void Fill_row(Ui_control &control, int row)
+// ---- column widths
+
+// The advances of the characters below 128 in one font, measured once.
+struct Advance_table {
+    QString font_key;
+    qreal ascii[128] = {};
+};
+
+struct Tables_state {
+    Advance_table advances;
+};
+
+Tables_state &Tables()
 {
-    QTableWidget *table = Table(control);
-    for (int column = 0; column < table->columnCount(); ++column)
-        table->setItem(row, column, Make_cell(control.column_types[column]));
+    static Tables_state state;
+    return state;
+}
+
+const Advance_table &Advances_of(const QFont &font)
+{
+    Advance_table &table = Tables().advances;
+    QString key = font.key();
+    if (table.font_key != key) {
+        QFontMetricsF metrics(font);
+        for (int c = 0; c < 128; ++c)
+            table.ascii[c] = metrics.horizontalAdvance(QChar(c));
+        table.font_key = key;
+    }
+    return table;
+}
+
+// The width of a text in the font: the sum of its characters' advances; a text with other
+// characters is measured whole. Kerning only ever narrows the texts of a table (figures,
+// names), so the sum is never too small.
+qreal Text_width(const QString &text, const Advance_table &advances, const QFontMetricsF &metrics)
+{
+    qreal width = 0;
+    for (QChar c : text) {
+        if (c.unicode() >= 128)
+            return metrics.horizontalAdvance(text);
+        width += advances.ascii[c.unicode()];
+    }
+    return width;
+}
+
+// Every column as wide as its widest text (cells and heading) with the margins the item view
+// draws around a text.
+void Fit_columns(Ui_control &control, QTableWidget &table)
+{
+    QHeaderView *header = table.horizontalHeader();
+    QFontMetricsF metrics(table.font());
+    const Advance_table &advances = Advances_of(table.font());
+    int margins = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1) +
+                  (table.showGrid() ? 1 : 0) + 2;
+    for (int column = 0; column < table.columnCount(); ++column) {
+        qreal widest = 0;
+        for (int row = 0; row < table.rowCount(); ++row)
+            if (const QTableWidgetItem *cell = table.item(row, column))
+                widest = std::max(widest, Text_width(cell->text(), advances, metrics));
+        int width = std::max(static_cast<int>(std::ceil(widest)) + margins,
+                             header->isHidden() ? 0 : header->sectionSizeHint(column));
+        header->resizeSection(column, width);
+    }
+    control.widths_stale = false;
+}
+
+// A table whose rows shown are set is as wide as its columns, with room for its vertical
+// scroll bar when its rows do not all fit its height.
+void Fit_width(Ui_control &control, QTableWidget &table)
+{
+    if (!control.sized)
+        return;
+    QHeaderView *header = table.horizontalHeader();
+    QHeaderView *rows = table.verticalHeader();
+    int header_height = header->isHidden() ? 0 : header->sizeHint().height();
+    int content = 2 * table.frameWidth() + header_height + rows->length();
+    int width = 2 * table.frameWidth() + header->length() + (rows->isHidden() ? 0 : rows->width());
+    if (content > table.height())
+        width += table.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &table);
+    table.resize(width, table.height());
+    if (Ui_panel *panel = Ui_Panel(control.panel))
+        Ui_Fit_client(*panel);
+}
+
+// A text changed: the columns are sized again before the table is next seen, and at once
+// (on the next pass of the event loop, after the whole change) when it is on show.
+void Texts_changed(Ui_control &control, QTableWidget &table)
+{
+    if (control.widths_stale)
+        return;
+    control.widths_stale = true;
+    if (!table.isVisible())
+        return;
+    int panel = control.panel, number = control.number;
+    QTimer::singleShot(0, &table, [panel, number] {
+        if (Ui_control *record = Ui_Ctrl(panel, number))
+            Ui_Table_fit_if_stale(*record);
+    });
 }
 
 // Runs a call on a table, with its signals blocked: code never raises the table's events.
@@ -150,8 +258,11 @@ int Sort(Ui_control &control, QTableWidget &table, Rect range, int direction, in
         return by_rows ? std::pair{line, across} : std::pair{across, line};
     };
     std::vector<int> order;
-    for (int line = line_begin; line < line_end; ++line)
+    for (int line = line_begin; line < line_end; ++line) {
         order.push_back(line);
+        auto [row, column] = at(line, key - 1);
+        Cell(control, Point{column + 1, row + 1});     // a key cell no call has touched yet
+    }
     auto key_cell = [&](int line) {
         auto [row, column] = at(line, key - 1);
         return table.item(row, column);
@@ -172,20 +283,30 @@ int Sort(Ui_control &control, QTableWidget &table, Rect range, int direction, in
             auto [row, column] = at(line_begin + index, across);
             table.setItem(row, column, taken[index][across - across_begin]);
         }
-    (void)control;
     return UIE_no_error;
 }
 
+// The colour lives in the brush alone (one change of the item, not two): no brush set reads
+// as the default, a brush without colour as transparent.
 void Apply_color(QTableWidgetItem *cell, int attribute, int value)
 {
-    QBrush brush = value == VAL_TRANSPARENT ? QBrush() : QBrush(QColor::fromRgb(QRgb(value)));
-    if (attribute == ATTR_TEXT_BGCOLOR) {
-        cell->setData(Backcolor_role, value);
-        cell->setBackground(brush);
-    } else {
-        cell->setData(Textcolor_role, value);
-        cell->setForeground(brush);
-    }
+    QBrush brush = value == VAL_TRANSPARENT ? QBrush(Qt::NoBrush)
+                                            : QBrush(QColor::fromRgb(QRgb(value & 0xFFFFFF)));
+    // set as data: setBackground would drop a brush without colour and forget it was set
+    cell->setData(attribute == ATTR_TEXT_BGCOLOR ? Qt::BackgroundRole : Qt::ForegroundRole,
+                  QVariant::fromValue(brush));
+}
+
+int Color_of(const QTableWidgetItem *cell, int attribute)
+{
+    QVariant set = cell->data(attribute == ATTR_TEXT_BGCOLOR ? Qt::BackgroundRole
+                                                             : Qt::ForegroundRole);
+    if (!set.isValid())
+        return attribute == ATTR_TEXT_BGCOLOR ? VAL_WHITE : VAL_BLACK;
+    QBrush brush = set.value<QBrush>();
+    if (brush.style() == Qt::NoBrush)
+        return VAL_TRANSPARENT;
+    return static_cast<int>(brush.color().rgb() & 0xFFFFFF);
 }
 
 }  // namespace
@@ -199,16 +320,36 @@ void Ui_Table_follow_rows_shown(Ui_control &control)
     int header_height = header->isHidden() ? 0 : header->sizeHint().height();
     int height = 2 * table->frameWidth() + header_height +
                  control.rows_shown * table->verticalHeader()->defaultSectionSize();
-    // Columns as wide as their texts may pass the table's width: the horizontal scroll bar
-    // then takes its own room below the rows rather than hiding the last one.
-    header->resizeSections(QHeaderView::ResizeToContents);
-    QHeaderView *rows = table->verticalHeader();
-    int room = table->width() - 2 * table->frameWidth() - (rows->isHidden() ? 0 : rows->width());
-    if (header->length() > room)
-        height += table->horizontalScrollBar()->sizeHint().height();
+    control.sized = true;
+    Fit_columns(control, *table);
     table->resize(table->width(), height);
-    if (Ui_panel *panel = Ui_Panel(control.panel))
-        Ui_Fit_client(*panel);
+    Fit_width(control, *table);
+}
+
+void Ui_Table_follow_height(Ui_control &control)
+{
+    if (QTableWidget *table = Table(control))
+        Fit_width(control, *table);
+}
+
+void Ui_Table_fit_if_stale(Ui_control &control)
+{
+    QTableWidget *table = Table(control);
+    if (!table || !control.widths_stale)
+        return;
+    Fit_columns(control, *table);
+    Fit_width(control, *table);
+}
+
+void Ui_Table_set_column_right(Ui_control &control, int column)
+{
+    QTableWidget *table = Table(control);
+    if (!table || column < 1 || column > table->columnCount())
+        return;
+    control.column_right[column - 1] = true;
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (QTableWidgetItem *cell = table->item(row, column - 1))
+            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 std::string Ui_Table_text(const Ui_control &control)
@@ -227,29 +368,27 @@ std::string Ui_Table_text(const Ui_control &control)
 
 int InsertTableRows(int panel, int control, int beforeRow, int count, int cellType)
 {
-    return With_table(panel, control, [&](Ui_control &record, QTableWidget &table) {
+    return With_table(panel, control, [&](Ui_control &, QTableWidget &table) {
         if (beforeRow == -1)
             beforeRow = table.rowCount() + 1;
         if (beforeRow < 1 || beforeRow > table.rowCount() + 1 || count < 0)
             return UIE_invalid_value;
-        for (int added = 0; added < count; ++added) {
-            table.insertRow(beforeRow - 1);
-            Fill_row(record, beforeRow - 1);
-        }
+        if (count > 0)
+            table.model()->insertRows(beforeRow - 1, count);
         return UIE_no_error;
     });
 }
 
 int DeleteTableRows(int panel, int control, int firstRow, int count)
 {
-    return With_table(panel, control, [&](Ui_control &, QTableWidget &table) {
+    return With_table(panel, control, [&](Ui_control &record, QTableWidget &table) {
         int begin, end;
         if (firstRow > table.rowCount())
             return UIE_no_error;   // nothing there to delete
         if (!Span(firstRow, count, table.rowCount(), &begin, &end))
             return UIE_invalid_value;
-        for (int row = end - 1; row >= begin; --row)
-            table.removeRow(row);
+        table.model()->removeRows(begin, end - begin);
+        Texts_changed(record, table);      // the widest text may have gone
         return UIE_no_error;
     });
 }
@@ -266,9 +405,8 @@ int InsertTableColumns(int panel, int control, int beforeColumn, int count, int 
             int at = beforeColumn - 1;
             table.insertColumn(at);
             record.column_types.insert(record.column_types.begin() + at, type);
+            record.column_right.insert(record.column_right.begin() + at, false);
             table.setHorizontalHeaderItem(at, new QTableWidgetItem(QString()));
-            for (int row = 0; row < table.rowCount(); ++row)
-                table.setItem(row, at, Make_cell(type));
         }
         return UIE_no_error;
     });
@@ -283,6 +421,7 @@ int DeleteTableColumns(int panel, int control, int firstColumn, int count)
         for (int column = end - 1; column >= begin; --column) {
             table.removeColumn(column);
             record.column_types.erase(record.column_types.begin() + column);
+            record.column_right.erase(record.column_right.begin() + column);
         }
         return UIE_no_error;
     });
@@ -310,7 +449,7 @@ int GetNumTableColumns(int panel, int control, int *columns)
 
 int SetTableCellVal(int panel, int control, Point cell, const char *value)
 {
-    return With_table_cells(panel, control, [&](Ui_control &record, QTableWidget &) {
+    return With_table_cells(panel, control, [&](Ui_control &record, QTableWidget &table) {
         QTableWidgetItem *item = Cell(record, cell);
         if (!item)
             return UIE_invalid_value;
@@ -319,13 +458,14 @@ int SetTableCellVal(int panel, int control, Point cell, const char *value)
             Set_number(item, std::strtod(text, nullptr));
         else
             item->setText(QString::fromUtf8(text));
+        Texts_changed(record, table);
         return UIE_no_error;
     });
 }
 
 int SetTableCellVal(int panel, int control, Point cell, double value)
 {
-    return With_table_cells(panel, control, [&](Ui_control &record, QTableWidget &) {
+    return With_table_cells(panel, control, [&](Ui_control &record, QTableWidget &table) {
         QTableWidgetItem *item = Cell(record, cell);
         if (!item)
             return UIE_invalid_value;
@@ -333,6 +473,7 @@ int SetTableCellVal(int panel, int control, Point cell, double value)
             Set_number(item, value);
         else
             item->setText(QString::number(value, 'g', 15));
+        Texts_changed(record, table);
         return UIE_no_error;
     });
 }
@@ -384,14 +525,9 @@ int GetTableCellAttribute(int panel, int control, Point cell, int attribute, int
         QTableWidgetItem *item = Cell(record, cell);
         if (!item || !value)
             return UIE_invalid_value;
-        int role = attribute == ATTR_TEXT_BGCOLOR ? Backcolor_role
-                   : attribute == ATTR_TEXT_COLOR ? Textcolor_role
-                                                  : 0;
-        if (!role)
+        if (attribute != ATTR_TEXT_BGCOLOR && attribute != ATTR_TEXT_COLOR)
             return UIE_invalid_attribute;
-        QVariant set = item->data(role);
-        *value = set.isValid() ? set.toInt()
-                               : attribute == ATTR_TEXT_BGCOLOR ? VAL_WHITE : VAL_BLACK;
+        *value = Color_of(item, attribute);
         return UIE_no_error;
     });
 }

@@ -107,12 +107,14 @@ TEST_F(Timer_schedule, starts_what_the_minutes_days_and_on_line_state_call_for)
           {16, 22, true, refresh.c_str()},
           {16, 23, true, "upgrade tray"},
           {16, 30, true, full_ten.c_str()}}},
-        {"starting off line: refresh first, then the first full pass on any minute", 10,
-         View_live, 0,
+        // the refresh on coming on line fetched everything: it is the run's first update, and
+        // the pass after it only checks for a new version
+        {"starting off line: the refresh on line is the first update", 10, View_live, 0,
          {{15, 7, false, "tray"},
           {15, 7, true, refresh.c_str()},
-          {15, 7, true, "metar warning sun upgrade tray"},
-          {15, 8, true, "tray"}}},
+          {15, 7, true, "upgrade tray"},
+          {15, 8, true, "tray"},
+          {15, 10, true, full_ten.c_str()}}},
         {"the brand file is asked for on every on-line tick until it is in", 10, View_live, 0,
          {{15, 20, true, "sponsor metar warning sun banner logo sun upgrade tray"},
           {15, 21, false, "tray"},

@@ -92,32 +92,54 @@ struct Size_case {
     int view;
     int height, width;         // the window's client size before
     int table_height;          // the nearby-stations table, net view only
+    int table_width;           // the same; 0: as the resource has it
     int capped_height, capped_width;
     int scroll_bars;
+    int net_height;            // the stations panel's height after (net view only)
 };
+
+// The width the stations view asks for a table of 900 (5 + 900 + 5): with the right pane (157)
+// beside it when the screen has room for both, else without it (the pane steps aside).
+int Wide_table_window()
+{
+    int screen_height = 0, screen_width = 0;
+    GetScreenSize(&screen_height, &screen_width);
+    return screen_width >= 910 + 157 ? 910 + 157 : 910;
+}
 
 TEST_F(Views, resize_caps_the_window_and_sets_scroll_bars_from_what_the_view_needs)
 {
+    const int wide = Wide_table_window();
     const Size_case cases[] = {
         // every view but the net view needs 620 x 795
-        {View_live, 900, 1000, 0, 620, 795, 0},
-        {View_live, 620, 795, 0, 620, 795, 0},
-        {View_live, 620, 600, 0, 620, 600, 1},
-        {View_live, 500, 795, 0, 500, 795, 2},
-        {View_live, 500, 600, 0, 500, 600, 3},
-        {View_maps, 619, 794, 0, 619, 794, 3},
+        {View_live, 900, 1000, 0, 0, 620, 795, 0, 0},
+        {View_live, 620, 795, 0, 0, 620, 795, 0, 0},
+        {View_live, 620, 600, 0, 0, 620, 600, 1, 0},
+        {View_live, 500, 795, 0, 0, 500, 795, 2, 0},
+        {View_live, 500, 600, 0, 0, 500, 600, 3, 0},
+        {View_maps, 619, 794, 0, 0, 619, 794, 3, 0},
         // the net view needs the table's height and 150
-        {View_net, 620, 795, 400, 620, 795, 0},
-        {View_net, 550, 795, 400, 550, 795, 0},
-        {View_net, 549, 795, 400, 549, 795, 2},
-        {View_net, 620, 795, 471, 620, 795, 2},    // taller than 470: always a scroll bar
-        {View_net, 620, 700, 470, 620, 700, 1},
+        {View_net, 620, 795, 400, 0, 620, 795, 0, 400},
+        {View_net, 550, 795, 400, 0, 550, 795, 0, 400},
+        {View_net, 549, 795, 400, 0, 549, 795, 2, 400},
+        {View_net, 620, 700, 470, 0, 620, 700, 1, 470},
+        // a table taller than 470 is cut to 470 and scrolls its own rows: the window needs no
+        // scroll bar and the status bar stays in sight
+        {View_net, 620, 795, 471, 0, 620, 795, 0, 470},
+        {View_net, 620, 795, 2000, 0, 620, 795, 0, 470},
+        // a table wider than the room left of the right pane (638): the pane moves to the
+        // right of the table's panel and the window may be as wide as both
+        {View_net, 620, 1200, 400, 900, 620, wide, 0, 400},
+        {View_net, 620, 850, 400, 900, 620, 850, 1, 400},
+        {View_live, 620, 1067, 0, 900, 620, 795, 0, 0},
     };
     for (const Size_case &c : cases) {
         SCOPED_TRACE("view " + std::to_string(c.view) + ", " + std::to_string(c.height) + " x " +
-                     std::to_string(c.width) + ", table " + std::to_string(c.table_height));
+                     std::to_string(c.width) + ", table " + std::to_string(c.table_height) +
+                     " x " + std::to_string(c.table_width));
         if (c.table_height > 0)
             SetCtrlAttribute(PanelNet, Net_table_display, ATTR_HEIGHT, c.table_height);
+        SetCtrlAttribute(PanelNet, Net_table_display, ATTR_WIDTH, c.table_width ? c.table_width : 620);
         SetPanelAttribute(PanelMenu, ATTR_HEIGHT, c.height);
         SetPanelAttribute(PanelMenu, ATTR_WIDTH, c.width);
         Menu = c.view;
@@ -126,9 +148,35 @@ TEST_F(Views, resize_caps_the_window_and_sets_scroll_bars_from_what_the_view_nee
         EXPECT_EQ(Panel_int(PanelMenu, ATTR_WIDTH), c.capped_width);
         EXPECT_EQ(Panel_int(PanelMenu, ATTR_SCROLL_BARS), c.scroll_bars);
         if (c.view == View_net) {
-            EXPECT_EQ(Panel_int(PanelNet, ATTR_HEIGHT), c.table_height);
+            EXPECT_EQ(Panel_int(PanelNet, ATTR_HEIGHT), c.net_height);
         }
     }
+}
+
+// Entering the stations view, or a rebuild of its table, widens a narrower window to hold
+// the table; leaving it brings the window back to the usual width.
+TEST_F(Views, the_stations_view_widens_the_window_to_its_table_and_leaving_narrows_it)
+{
+    SetCtrlAttribute(PanelNet, Net_table_display, ATTR_WIDTH, 900);
+    SetPanelAttribute(PanelMenu, ATTR_WIDTH, 795);
+    const int wide = Wide_table_window();
+    Menu = View_net;
+    Menu_callback();
+    EXPECT_EQ(Panel_int(PanelMenu, ATTR_WIDTH), wide);
+    EXPECT_EQ(Panel_int(PanelRlogo, ATTR_LEFT), 910) << "the right pane beside the table";
+    EXPECT_EQ(Panel_visible(PanelRlogo), wide == 910 + 157) << "or aside on a narrow screen";
+    EXPECT_EQ(Panel_int(PanelMenu, ATTR_SCROLL_BARS), 0);
+    // a user's narrower size holds until the next change of view or table
+    SetPanelAttribute(PanelMenu, ATTR_WIDTH, 850);
+    Testseam_Fire_panel(PanelMenu, EVENT_PANEL_SIZE);
+    EXPECT_EQ(Panel_int(PanelMenu, ATTR_WIDTH), 850);
+    Shell.resize_panel();
+    EXPECT_EQ(Panel_int(PanelMenu, ATTR_WIDTH), wide);
+    Menu = View_live;
+    Menu_callback();
+    EXPECT_EQ(Panel_int(PanelMenu, ATTR_WIDTH), 795);
+    EXPECT_EQ(Panel_int(PanelRlogo, ATTR_LEFT), 638) << "the right pane back in its place";
+    EXPECT_TRUE(Panel_visible(PanelRlogo));
 }
 
 TEST_F(Views, the_close_box_hides_and_a_size_change_resizes_but_neither_quits)

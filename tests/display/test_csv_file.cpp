@@ -36,8 +36,13 @@ TEST_F(Csv_file_test, whole_feed_line_has_41_fields_as_printed)
     const StationData &live = MesoData[1];
     EXPECT_EQ(f[0], "1.01");
     // the live row's own observation time, after the distance sort
-    EXPECT_EQ(f[1] + "," + f[2] + "," + f[3], live.csv_date);
-    EXPECT_EQ(f[4] + "," + f[5] + "," + f[6], live.csv_time);
+    char date[48], time[48];
+    std::snprintf(date, sizeof date, "%i,%02d,%02d", live.obs_year, live.obs_month, live.obs_day);
+    std::snprintf(time, sizeof time, "%02d,%02d,%02d", live.obs_hour, live.obs_minute,
+                  live.obs_second);
+    EXPECT_EQ(f[1] + "," + f[2] + "," + f[3], date);
+    EXPECT_EQ(f[4] + "," + f[5] + "," + f[6], time);
+    EXPECT_EQ(f[1].size(), 4u) << "a four-digit year";
     EXPECT_EQ(f[7], "3");               // wind, mph with 0 decimals
     EXPECT_EQ(f[8], "7");               // gust
     EXPECT_EQ(f[9], "225");             // SW: 5 eighths of the compass
@@ -74,20 +79,27 @@ TEST_F(Csv_file_test, missing_pressure_wind_direction_and_empty_times)
     StationData &row = MesoData[1];
     row.pressure = row.pressure_in = -999.0f;
     row.wind_dir = 2.5f;
-    std::snprintf(row.csv_date, sizeof row.csv_date, "2012,06,09");
-    row.csv_time[0] = '\0';
+    row.obs_year = 2012;
+    row.obs_month = 6;
+    row.obs_day = 9;
     Create_csv_file();
     std::vector<std::string> f = Fields();
-    ASSERT_EQ(f.size(), 41u) << "an empty time still gives three fields";
+    ASSERT_EQ(f.size(), 41u);
+    EXPECT_EQ(f[1] + "," + f[2] + "," + f[3] + "," + f[4] + "," + f[5] + "," + f[6],
+              "2012,06,09,00,00,00");
+    // a row that never had an observation time: six empty fields, still 41 in all
+    row.obs_month = 0;
+    Create_csv_file();
+    f = Fields();
+    ASSERT_EQ(f.size(), 41u) << "no observation time still gives its six fields";
     EXPECT_EQ(f[14], "-999.00");
     EXPECT_EQ(f[10], "-999");
     // 2.5 eighths are 112.5 degrees, printed with the decimals of the direction's unit
     char direction[32];
     std::snprintf(direction, sizeof direction, "%0.*f", Param_prec(Param_wind_direction), 112.5);
     EXPECT_EQ(f[9], direction);
-    EXPECT_EQ(f[1], "2012");
-    EXPECT_EQ(f[4], "");
-    EXPECT_EQ(f[6], "");
+    for (int i = 1; i <= 6; i++)
+        EXPECT_EQ(f[i], "") << "field " << i + 1;
 }
 
 TEST_F(Csv_file_test, written_in_minutes_on_the_interval_only)

@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -366,6 +367,72 @@ void Show_view(int view, const std::string &name)
     Take_screen(name + "-screen.png");
 }
 
+// The stations view on a 1280x1024 screen: the window on the screen, no scroll bar of its own
+// (the table scrolls its rows itself), the status bar in sight under the table, every column
+// of the table in sight without sideways scrolling, and every column of figures right-aligned.
+void Check_stations_view_in_screen()
+{
+    Testseam_Fire_menu_item(MenuHandle, View_net);
+    Settle(300ms);
+    const std::string where = "the stations view";
+    QMainWindow *window = Userint_Panel_window(PanelMenu);
+    Ui_panel *menu = Ui_Panel(PanelMenu);
+    Ui_control *control = Ui_Ctrl(PanelNet, Net_table_display);
+    ASSERT_TRUE(window && menu && control);
+    auto *table = qobject_cast<QTableWidget *>(control->widget.data());
+    ASSERT_TRUE(table);
+    EXPECT_GT(table->rowCount(), 0);
+
+    QRect screen = window->screen()->geometry();
+    EXPECT_EQ(screen.size(), QSize(1280, 1024)) << "the screen the check is made for";
+    if (!screen.contains(window->frameGeometry()))
+        Problem(where, "the window reaches past the screen");
+    if (menu->scroll->verticalScrollBar()->isVisible() ||
+        menu->scroll->horizontalScrollBar()->isVisible())
+        Problem(where, "the window scrolls");
+
+    // what of the window's client area is in sight, in the window's own coordinates
+    QWidget *viewport = menu->scroll->viewport();
+    QRect in_sight(viewport->mapTo(window, QPoint(0, 0)), viewport->size());
+    auto box_of = [&](QWidget *widget) {
+        return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    };
+    Ui_panel *status = Ui_Panel(PanelStatus);
+    if (!status || !status->scroll->isVisible() || !in_sight.contains(box_of(status->scroll)))
+        Problem(where, "the status bar is out of sight");
+    if (!in_sight.contains(box_of(table)))
+        Problem(where, "the table reaches out of the window");
+    if (table->horizontalScrollBar()->isVisible())
+        Problem(where, "the table scrolls sideways");
+    QHeaderView *header = table->horizontalHeader();
+    for (int column = 0; column < table->columnCount(); ++column) {
+        int left = header->sectionViewportPosition(column);
+        if (left < 0 || left + header->sectionSize(column) > table->viewport()->width())
+            Problem(where, "column \"" + table->horizontalHeaderItem(column)->text().toStdString() +
+                               "\" out of sight");
+        // a column whose texts are all figures (or "---") reads right-aligned
+        bool figures = true, any = false;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QTableWidgetItem *cell = table->item(row, column);
+            QString text = cell ? cell->text() : QString();
+            if (text.isEmpty() || text == "---")
+                continue;
+            any = true;
+            bool number = false;
+            text.toDouble(&number);
+            figures = figures && number;
+        }
+        for (int row = 0; figures && any && row < table->rowCount(); ++row) {
+            QTableWidgetItem *cell = table->item(row, column);
+            if (cell && !cell->text().isEmpty() && !(cell->textAlignment() & Qt::AlignRight))
+                Problem(where, "figure \"" + cell->text().toStdString() + "\" in column \"" +
+                                   table->horizontalHeaderItem(column)->text().toStdString() +
+                                   "\" not right-aligned");
+        }
+    }
+    Take_screen("view-net-in-screen.png");
+}
+
 void Walk_every_window()
 {
     EXPECT_TRUE(Wait_for_data("Springfield")) << "the home's feed and advisories arrived";
@@ -418,6 +485,7 @@ void Walk_every_window()
         Settle(200ms);
         EXPECT_LE(*dialog.panel, 0) << dialog.picture << " closes with its close box";
     }
+    Check_stations_view_in_screen();
     // The tray icon's picture is drawn in pixels whatever the font.
     if (Ui_panel *icon = Ui_Panel(PanelIcon)) {
         EXPECT_EQ(icon->scroll->size(), QSize(32, 32));
@@ -485,6 +553,7 @@ void Run_program_once()
 
     QTimer::singleShot(0, [] {
         Walk_every_window();
+        Report_problems();
         Quit_program_callback();
     });
     Skyrell_main();

@@ -44,6 +44,31 @@ TEST(Local_time, agrees_with_localtime_around_every_change_of_offset)
     Use_zone("UTC");
 }
 
+// The calendar itself, far from today: century years that are and are not leap years, dates
+// before 1970, the day of the week and of the year.
+TEST(Local_time, calendar_agrees_with_gmtime_over_centuries)
+{
+    Use_zone("UTC");
+    const long long from = -11676096000LL;      // 1600-01-01
+    const long long to = 16725225600LL;         // 2500-01-01
+    for (long long t = from; t < to; t += 9LL * 86400 + 3 * 3600 + 61) {
+        std::time_t library_time = static_cast<std::time_t>(t);
+        std::tm expected = *std::gmtime(&library_time);
+        std::tm ours{};
+        ASSERT_TRUE(Local_time(t, ours));
+        ASSERT_TRUE(Same_calendar(ours, expected)) << t;
+        ASSERT_EQ(ours.tm_wday, expected.tm_wday) << t;
+        ASSERT_EQ(ours.tm_yday, expected.tm_yday) << t;
+    }
+    for (long long t : {-1LL, 0LL, 951782400LL, 951868800LL, 4107456000LL, 4107542400LL}) {
+        std::time_t library_time = static_cast<std::time_t>(t);   // around 2000-02-29, 2100-03-01
+        std::tm expected = *std::gmtime(&library_time);
+        std::tm ours{};
+        ASSERT_TRUE(Local_time(t, ours));
+        EXPECT_TRUE(Same_calendar(ours, expected)) << t;
+    }
+}
+
 TEST(Local_time, local_instant_agrees_with_mktime_away_from_skipped_hours)
 {
     for (const char *zone : Zones) {

@@ -58,9 +58,10 @@ TEST_F(Metar_feed_test, us_location_fills_location_table_almanac_and_forecast)
     EXPECT_STREQ(Radregion, "sw");
     EXPECT_FLOAT_EQ(Lat, 35.1983f);
 
-    // the block without an identifier is taken over by the station after it
+    // the block without an identifier is taken over by the station after it; the rows are
+    // in the order of distance from the location, whatever order the feed gave
     ASSERT_EQ(No_rows, 5);
-    const char *ids[] = {"", "KFLG", "KGCN", "KAZFLAGS2", "KAZFLAGS7", "KAZBELLE1"};
+    const char *ids[] = {"", "KAZFLAGS2", "KAZFLAGS7", "KFLG", "KAZBELLE1", "KGCN"};
     for (int row = 1; row <= 5; row++)
         EXPECT_STREQ(MesoData[row].id, ids[row]) << row;
 
@@ -129,17 +130,22 @@ TEST_F(Metar_feed_test, almanac_shows_in_celsius_and_dashes_without_its_first_li
 TEST_F(Metar_feed_test, what_a_feed_does_not_mention_keeps_its_earlier_value)
 {
     Parse_feed(Fixture("us_location.txt"));
-    // a second feed: two stations, no rain line, no condition, no forecast
+    StationData before[4];
+    std::memcpy(before, MesoData, sizeof before);
+    ASSERT_NE(before[1].place[0], '\0');
+    // a second feed: two stations without positions (so they keep the distances of their
+    // rows and their order), no rain line, no condition, no forecast
     std::string smaller = "RADREGION:sw\nMETAR:\n"
                           "StationID:KAZNEW1\nTempF:50\n"
                           "Station:KNEW\nTempF:51\n";
     EXPECT_EQ(Parse_feed(smaller), 1);
     EXPECT_EQ(No_rows, 2);
     EXPECT_STREQ(MesoData[1].id, "KAZNEW1");
-    EXPECT_STREQ(MesoData[1].place, "Flagstaff Pulliam") << "a personal block clears nothing";
-    EXPECT_EQ(MesoData[1].humidity_raw, 36.0f);
+    EXPECT_STREQ(MesoData[1].place, before[1].place) << "a personal block clears nothing";
+    EXPECT_EQ(MesoData[1].humidity_raw, before[1].humidity_raw);
+    EXPECT_STREQ(MesoData[2].id, "KNEW");
     EXPECT_STREQ(MesoData[2].place, "") << "an airport block clears its texts";
-    EXPECT_STREQ(MesoData[3].id, "KAZFLAGS2") << "rows above the table stay as they were";
+    EXPECT_STREQ(MesoData[3].id, before[3].id) << "rows above the table stay as they were";
     EXPECT_STREQ(Cicon, "");
     EXPECT_STREQ(Cconds, "Partly Cloudy");
     EXPECT_STREQ(Ficon[1], "");

@@ -3,7 +3,10 @@
 #include "feeds_fixture.h"
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "feeds/metar_parse.h"
 
@@ -20,6 +23,82 @@ Metar_parse Body_state()
 }
 
 class Metar_rules_test : public Feed_test {};
+
+// ---- the rule choice
+
+// The rule that testing every rule in its order finds, each by its match mode as a formatted
+// scan reads it: what the parser's look-up by the line's key must agree with.
+int Rule_tested_in_order(const Metar_parse &state, const char *line)
+{
+    for (int i = 0; i < Metar_rule_count; i++) {
+        const Metar_rule &rule = Metar_rules[i];
+        unsigned when = rule.when;
+        if (((when & When_finding) && !Find_location_flag) ||
+            ((when & When_header) && state.header_done) ||
+            ((when & When_body) && !state.header_done) ||
+            ((when & When_metar_seen) && !state.metar_seen) ||
+            ((when & When_icon_free) && state.icon_taken) ||
+            ((when & When_in_forecast) && !state.in_forecast))
+            continue;
+        std::size_t length = std::strlen(rule.key);
+        bool at_start = std::strncmp(line, rule.key, length) == 0;
+        char word[Feed_line_size];
+        float number;
+        int integer;
+        bool matched = false;
+        switch (rule.kind) {
+        case Contains: matched = std::strstr(line, rule.key) != nullptr; break;
+        case Prefix: matched = at_start; break;
+        case Scan_word: matched = at_start && std::sscanf(line + length, "%199s", word) == 1; break;
+        case Scan_float: matched = at_start && std::sscanf(line + length, "%f", &number) == 1; break;
+        case Scan_int: matched = at_start && std::sscanf(line + length, "%i", &integer) == 1; break;
+        }
+        if (matched)
+            return i;
+    }
+    return -1;
+}
+
+TEST_F(Metar_rules_test, the_key_look_up_chooses_the_rule_that_testing_in_order_finds)
+{
+    // every key at the line start, after a blank, inside a word and followed by a second key,
+    // with values of every kind; lines with an error-page text, many colons or none
+    const char *values[] = {"", "12.5", "-3", "0x1A", "word and more", "N/A", " 7",
+                            "http://a.example/b?c=d", "Internal Server Error", ":::"};
+    std::vector<std::string> lines;
+    for (int i = 0; i < Metar_rule_count; i++)
+        for (const char *value : values) {
+            std::string key = Metar_rules[i].key;
+            lines.push_back(key + value + "\n");
+            lines.push_back(" " + key + value + "\n");
+            lines.push_back("Xx" + key + value + "\n");
+            lines.push_back(key + value + " TempF:" + value + "\n");
+            lines.push_back("Neighborhood:" + key + value + "\n");
+        }
+    for (const char *line : {"a:b:c:d:e:f:g:h:i:j:TempF:5\n", "no colon at all\n", "\n", ":\n",
+                             "RESULTS=list\n", "x city not found x\n", "<a href=\"/Region/\">\n",
+                             "The page cannot be displayed\n", "Lat:Lon:City:\n"})
+        lines.push_back(line);
+    int tested = 0;
+    for (int conditions = 0; conditions < 32; conditions++) {
+        Metar_parse state{};
+        state.header_done = conditions & 1;
+        state.metar_seen = (conditions >> 1) & 1;
+        state.icon_taken = (conditions >> 2) & 1;
+        state.in_forecast = (conditions >> 3) & 1;
+        Find_location_flag = (conditions >> 4) & 1;
+        for (const std::string &line : lines) {
+            char word[Feed_line_size];
+            Rule_match match{};
+            int chosen = Choose_metar_rule(state, line.c_str(), word, match);
+            int expected = Rule_tested_in_order(state, line.c_str());
+            ASSERT_EQ(chosen, expected) << "line \"" << line << "\", state " << conditions;
+            tested += chosen >= 0;
+        }
+    }
+    EXPECT_GT(tested, 1000) << "most lines match some rule";
+    Find_location_flag = 0;
+}
 
 // ---- lines that end the parse, by the state they arrive in
 

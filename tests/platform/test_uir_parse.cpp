@@ -31,6 +31,7 @@ panel 2 PanelChild
     control 5 - table
         column "Id"
         column "Distance" numeric 60
+        column "Temp" right 38
     end
     control 6 Child_picture picture
         image "icons/a b.ico"
@@ -107,9 +108,11 @@ TEST(Uir_parse, full_fixture_yields_every_field)
     EXPECT_FALSE(list.items[1].value_is_text);
 
     EXPECT_TRUE(child->controls[1].constant.empty());
-    EXPECT_EQ(child->controls[1].columns, (std::vector<std::string>{"Id", "Distance"}));
-    EXPECT_EQ(child->controls[1].numeric_columns, (std::vector<bool>{false, true}));
-    EXPECT_EQ(child->controls[1].column_widths, (std::vector<int>{0, 60}));
+    EXPECT_EQ(child->controls[1].columns,
+              (std::vector<std::string>{"Id", "Distance", "Temp"}));
+    EXPECT_EQ(child->controls[1].numeric_columns, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(child->controls[1].right_columns, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(child->controls[1].column_widths, (std::vector<int>{0, 60, 38}));
     EXPECT_EQ(child->controls[2].image, "icons/a b.ico");
 
     const Uir_panel_def *main = Uir_Find_panel(file, 1);
@@ -245,6 +248,8 @@ const Bad_case Bad_cases[] = {
      "table"},
     {"column width no number", "panel 1 PanelA\ncontrol 1 C table\ncolumn a wide\nend\nend\n", 3,
      "bad column property"},
+    {"column both numeric and right", "panel 1 PanelA\ncontrol 1 C table\ncolumn a numeric right\nend\nend\n",
+     3, "bad column property"},
     {"image on a numeric", "panel 1 PanelA\ncontrol 1 C numeric\nimage a.ico\nend\nend\n", 3,
      "image"},
     // quoting

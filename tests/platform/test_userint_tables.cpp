@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <cmath>
@@ -152,6 +154,68 @@ TEST_F(Tables, rows_shown_sets_the_height)
     EXPECT_EQ(twelve - five, 7 * row_height);
     EXPECT_GT(five, 5 * row_height) << "the heading row counts too";
     EXPECT_EQ(widget->height(), twelve);
+}
+
+// Columns as wide as their widest text, measured as the view draws it, accents included;
+// the table as wide as its columns, and its scroll bar's width more once its height is cut.
+TEST_F(Tables, columns_hold_their_widest_text_and_the_table_holds_its_columns)
+{
+    const char *names[] = {"KSFO", "San Francisco: South of Market", "WWWWWWWW", "Zürich Höngg",
+                           "iiii"};
+    InsertTableRows(panel, table, -1, 5);
+    for (int row = 1; row <= 5; ++row)
+        Row(row, names[row - 1], 1234.5 * row, VAL_WHITE);
+    SetCtrlAttribute(panel, table, ATTR_NUM_VISIBLE_ROWS, 5);
+    auto *widget = static_cast<QTableWidget *>(Userint_Ctrl_widget(panel, table));
+    QFontMetrics metrics = widget->fontMetrics();
+    for (int column = 0; column < 2; ++column)
+        for (int row = 0; row < 5; ++row) {
+            QString text = widget->item(row, column)->text();
+            EXPECT_LE(metrics.horizontalAdvance(text) + 6, widget->columnWidth(column))
+                << text.toStdString();
+        }
+    int columns = widget->columnWidth(0) + widget->columnWidth(1);
+    EXPECT_EQ(widget->width(), columns + 2 * widget->frameWidth());
+    EXPECT_FALSE(widget->horizontalScrollBar()->isVisible());
+
+    // a longer text while the table is hidden: sized again when it is shown
+    SetCtrlAttribute(panel, table, ATTR_VISIBLE, 0);
+    SetTableCellVal(panel, table, MakePoint(1, 3), "An even longer place name, Neighbourhood");
+    SetCtrlAttribute(panel, table, ATTR_VISIBLE, 1);
+    EXPECT_LE(metrics.horizontalAdvance("An even longer place name, Neighbourhood") + 6,
+              widget->columnWidth(0));
+
+    // two rows of room: the rows scroll and the table widens by the scroll bar, not the view
+    int before = widget->width();
+    int two_rows = 0;
+    SetCtrlAttribute(panel, table, ATTR_NUM_VISIBLE_ROWS, 2);
+    GetCtrlAttribute(panel, table, ATTR_HEIGHT, &two_rows);
+    SetCtrlAttribute(panel, table, ATTR_NUM_VISIBLE_ROWS, 5);
+    SetCtrlAttribute(panel, table, ATTR_HEIGHT, two_rows);
+    EXPECT_EQ(widget->width(),
+              before + widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget));
+}
+
+// Rows come in one call with no cells; a cell touched later is of its column's kind, and a
+// column of figures as text reads right-aligned.
+TEST_F(Tables, cells_made_on_first_use_are_of_their_columns_kind)
+{
+    InsertTableRows(panel, table, -1, 3);
+    double number = -1;
+    char text[32] = "x";
+    GetTableCellVal(panel, table, MakePoint(2, 3), &number);
+    GetTableCellVal(panel, table, MakePoint(1, 3), text);
+    EXPECT_EQ(number, 0.0);
+    EXPECT_STREQ(text, "");
+    auto *widget = static_cast<QTableWidget *>(Userint_Ctrl_widget(panel, table));
+    EXPECT_TRUE(widget->item(2, 1)->textAlignment() & Qt::AlignRight) << "a numeric cell";
+    EXPECT_FALSE(widget->item(2, 0)->textAlignment() & Qt::AlignRight) << "a text cell";
+    // an untouched numeric key cell sorts as the 0 it holds, before larger numbers
+    SetTableCellVal(panel, table, MakePoint(2, 1), 5.0);
+    SetTableCellVal(panel, table, MakePoint(1, 1), "five");
+    SetTableCellVal(panel, table, MakePoint(1, 2), "zero");
+    SortTableCells(panel, table, MakeRect(1, 1, 2, 2), VAL_ROW_MAJOR, 2, 0, nullptr, nullptr);
+    EXPECT_EQ(Names(), "zero|five|");
 }
 
 TEST_F(Tables, double_click_names_the_clicked_cell)
