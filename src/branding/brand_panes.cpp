@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "display/display.h"
 #include "platform/shell.h"
 #include "platform/userint.h"
 #include "platform/webbrowser.h"

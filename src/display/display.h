@@ -35,10 +35,7 @@ extern int Progress[Progress_slots];        // last progress each pane reported
 extern int Progress_max[Progress_slots];    // last maximum each pane reported
 constexpr int Map_show_progress = 307200;   // the map browser shows above this much progress
 extern CAObjHandle WebmapHandle;            // the map pane of the maps, radar and severe views
-extern CAObjHandle BannerHandle;            // the brand panes, loaded by branding
-extern CAObjHandle LogoHandle;
-extern CAObjHandle RlogoHandle;
-extern CAObjHandle BrandiconHandle;
+// The brand panes' handles are declared in shared/shared_state.h: branding loads them.
 
 void Setup_web_panes();             // takes the five panes, sets their properties and handlers
 void Update_web_image(int refresh, const char *url);   // refresh != 0 reloads, url unused

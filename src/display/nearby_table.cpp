@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "branding/branding.h"
 #include "feeds/feeds.h"
 #include "platform/inet.h"
 #include "platform/shell.h"

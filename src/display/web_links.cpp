@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "branding/branding.h"
 #include "feeds/feeds.h"
 #include "platform/inet.h"
 #include "platform/shell.h"

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "astro/astro.h"
-#include "branding/branding.h"
 #include "platform/shell.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "branding/branding.h"
 #include "platform/inet.h"
 #include "platform/shell.h"
 #include "platform/threadpool.h"

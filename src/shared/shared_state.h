@@ -6,6 +6,7 @@
 // A subsystem calls up into the shell only through the entries of `Shell`.
 #pragma once
 
+#include "platform/webbrowser.h"   // CAObjHandle of the brand panes
 #include "ui/menu_numbers.h"
 
 // ---- folders (written once at start-up by main)
@@ -56,6 +57,48 @@ extern int TrayIconHandle2;         // the tray icon; 0 before it is installed
 extern int VisibleState;            // main window visibility, read before each use
 extern int Tray_flag;               // 1: the tray icon alternates with the alert icon;
                                     // advisories and alarms set it, the tray's click clears it
+
+// ---- brand settings (UI thread only; branding writes them: built-in defaults, then the
+// brand file)
+struct BrandSettings {
+    char url_base[200];              // base address of the service's pages
+    char url_faq[200];
+    int url_base_includeus;          // non-zero: forecast and regional links add "US/"
+    char topleftlogo_page[200];      // top-left logo pane
+    char topleftlogo_url[200];
+    char banner_page[200];           // banner pane
+    char toprightpane_page[200];     // right pane
+    char linkicon_page[200];         // brand-icon pane; empty: the pane is not loaded
+    int bground_color;               // colours are 0xRRGGBB
+    int fground_color;
+    char bground_live_image[200];
+    char bground_fore_image[200];
+    int dial_color;
+    int dial_background;
+    int dropdown_color;
+    int dropdown_text_color;
+    int text_color;                  // also unchanged live values in real-time mode
+    int dial_needle_color;
+    int thermometer_color;
+    int credits_text_color;
+    char text_font[80];
+    int title_color;
+    char title_font[80];
+    char condition_icon_base[200];
+    char buy_button_text[200];
+    char buy_button_url[200];        // opened by the buy button
+    char file_version[200];
+    char upgrade_url[500];
+    char application_title[200];     // window title, tray texts, About item
+};
+
+extern BrandSettings BrandData;      // defined and reset by branding
+
+// The brand panes: display takes them with the other web panes, branding loads them.
+extern CAObjHandle BannerHandle;
+extern CAObjHandle LogoHandle;
+extern CAObjHandle RlogoHandle;
+extern CAObjHandle BrandiconHandle;
 
 // ---- panel handles; 0 while the panel is not loaded
 extern int PanelAbout, PanelAlarm, PanelAlert, PanelBalloon, PanelBanner, PanelBrandicon;
