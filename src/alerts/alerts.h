@@ -5,18 +5,12 @@
 
 #include <atomic>
 
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 // ======================================================================== advisory level
-constexpr int Level_none = 0;
-constexpr int Level_green = 1;
-constexpr int Level_yellow = 2;
-constexpr int Level_amber = 3;
-constexpr int Level_red = 4;
-constexpr int Max_warning_level = Level_red;
-
-extern int Warning_flag;            // advisory level, Level_none..Level_red; cleared on a new location
-extern int Alarm_flag;              // 1 while an alarm is raised; cleared on a new location
+// The levels, Warning_flag and Alarm_flag are declared in shared/shared_state.h: the tray and
+// the main-feed parser read or clear them too. They are defined and reset here.
 
 // one row of the advisory code table
 struct Warning_type_entry {

@@ -56,9 +56,6 @@ const Warning_type_entry Warning_data[Warning_type_count] = {
 
 constexpr int Warning_line_size = 260;      // 259 characters and the 0; longer lines come in pieces
 
-static const char *const Level_icon[Max_warning_level + 1] = {
-    "alert_gray.ico", "alert_green.ico", "alert_yellow.ico", "alert_amber.ico", "alert_red.ico"};
-
 static void Show_description()
 {
     SetCtrlVal(PanelStatus, Status_warning_display, Warning_description);
@@ -186,10 +183,8 @@ void Update_warning_data()
 
 void Update_warning_led()
 {
-    int level = Warning_flag >= Level_none && Warning_flag <= Max_warning_level ? Warning_flag
-                                                                                : Level_none;
     char path[400];
-    std::snprintf(path, sizeof path, "%s/icons/%s", Directory_name, Level_icon[level]);
+    std::snprintf(path, sizeof path, "%s/icons/%s", Directory_name, Level_icon_file(Warning_flag));
     DisplayImageFile(PanelStatus, Status_warning_icon_display, path);
     if (Warning_flag != Last_warning_flag) {
         GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &VisibleState);

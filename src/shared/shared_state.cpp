@@ -77,6 +77,14 @@ void Reset_shared_state()
         *panel = 0;
 }
 
+const char *Level_icon_file(int level)
+{
+    static const char *const icons[Max_warning_level + 1] = {
+        "alert_gray.ico", "alert_green.ico", "alert_yellow.ico", "alert_amber.ico",
+        "alert_red.ico"};
+    return icons[level >= Level_none && level <= Max_warning_level ? level : Level_none];
+}
+
 int Discard_loaded_panel(int panel)
 {
     if (panel > 0)

@@ -58,6 +58,22 @@ extern int VisibleState;            // main window visibility, read before each 
 extern int Tray_flag;               // 1: the tray icon alternates with the alert icon;
                                     // advisories and alarms set it, the tray's click clears it
 
+// ---- advisory level and alarm (alerts defines, writes and resets them; a new location
+// clears them)
+constexpr int Level_none = 0;
+constexpr int Level_green = 1;
+constexpr int Level_yellow = 2;
+constexpr int Level_amber = 3;
+constexpr int Level_red = 4;
+constexpr int Max_warning_level = Level_red;
+
+extern int Warning_flag;            // advisory level, Level_none..Level_red
+extern int Alarm_flag;              // 1 while an alarm is raised
+
+// The icon of an advisory level, a file of the program's "icons" folder; a level outside
+// Level_none..Level_red has the icon of none.
+const char *Level_icon_file(int level);
+
 // ---- brand settings (UI thread only; branding writes them: built-in defaults, then the
 // brand file)
 struct BrandSettings {

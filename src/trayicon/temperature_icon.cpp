@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "alerts/alerts.h"
 #include "feeds/feeds.h"
 #include "platform/systray.h"
 #include "shared/shared_state.h"
@@ -175,13 +174,11 @@ void Paste_callback()
 // when there is nothing to alert.
 static void Show_alert_icon()
 {
-    static const char *const level_icons[] = {nullptr, "alert_green.ico", "alert_yellow.ico",
-                                              "alert_amber.ico", "alert_red.ico"};
     const char *name = Warning_flag >= Level_green && Warning_flag <= Level_red
-                           ? level_icons[Warning_flag]
+                           ? Level_icon_file(Warning_flag)
                            : nullptr;
     if (Alarm_flag == 1)
-        name = level_icons[Level_red];
+        name = Level_icon_file(Level_red);
     if (!name)
         return;
     char path[400];
