@@ -14,7 +14,7 @@
 // nothing and the pane keeps what it shows.
 static void Navigate_pane(CAObjHandle handle, const char *address)
 {
-    if (handle <= 0 || !Is_web_address(address))
+    if (handle <= 0 || !Shell_Is_web_address(address))
         return;
     INET_IWebBrowser2Navigate(handle, nullptr, address, CA_DefaultValueVariant(),
                               CA_DefaultValueVariant(), CA_DefaultValueVariant(),

@@ -22,7 +22,6 @@ void Initialize_brand_links();       // the built-in defaults
 int Process_branding_data();         // reads brand.txt into BrandData and applies it; 0
 // 1 for an absolute http or https address (scheme, "://", a host); the only kind of address
 // the brand file may set and the only kind a brand pane is sent to.
-int Is_web_address(const char *address);
 
 // ---- brand download
 void Get_sponsor_code();             // starts the brand download unless it runs or no code

@@ -141,6 +141,9 @@ extern int Live_station_no;                         // row shown in the live vie
 // row when it is a station row (1..No_rows; 1..Max_station_rows while the table is empty),
 // else 1. Whatever sets or reads Live_station_no goes through it.
 int Checked_live_station_no(int row);
+// The live station's row, or nullptr while that row holds no station yet (before the first
+// parse). Whatever shows or opens something of the live station reads it here.
+const StationData *Live_row();
 extern char Station_id[20];                         // identifier of the live station
 extern StationData FavData[Max_favorites + 1];      // favourites 1..8; record 0 unused
 
@@ -348,6 +351,23 @@ int Remove_favorites(int panel, int control, int event, void *callbackData, int 
                      int eventData2);
 int Fav_callback(int panel, int control, int event, void *callbackData, int eventData1,
                  int eventData2);
+
+// ======================================================================== addresses of pages
+// and images (page_addresses.cpp). Each answers the address's length, or -1 when there is none
+// to form or it does not fit; nothing is then to be opened or shown.
+constexpr int Station_radar = 0;    // the radar kinds, as the radar type ring gives them
+constexpr int Regional_radar = 1;
+constexpr int National_radar = 2;
+// Four characters name an airport station; anything else is a personal station.
+bool Is_airport_station(const char *station_id);
+void Blanks_to_underscores(char *text);     // the form a city takes in an address
+int Form_station_history_address(const char *station_id, char *address, int size);
+int Form_star_address(const StationData &station, char *address, int size);
+int Form_forecast_page_address(char *address, int size);   // of the current location
+int Form_map_address(const char *country, const char *region, const char *map_type,
+                     int animate, char *address, int size);
+int Form_radar_address(int kind, int animate, char *address, int size);  // current location
+int Form_severe_address(int image, char *address, int size);   // by the severe-weather ring
 
 // ======================================================================== upgrade notice
 extern float Latest;                    // newest version upgrade.txt announced

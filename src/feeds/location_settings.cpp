@@ -23,9 +23,7 @@ static void Read_text(int control, char *field, std::size_t size)
 void Get_location_settings()
 {
     Read_text(Settings_city_display, Local_city, sizeof Local_city);
-    for (char *c = Local_city; *c; c++)
-        if (*c == ' ')
-            *c = '_';
+    Blanks_to_underscores(Local_city);
     Read_text(Settings_state_display, Local_state, sizeof Local_state);
     Read_text(Settings_zip_display, Local_zip, sizeof Local_zip);
     Read_text(Settings_international_display, Local_international, sizeof Local_international);

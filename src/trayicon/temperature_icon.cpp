@@ -57,13 +57,6 @@ void Tray_temp_text(float temp, char *text, int size)
         std::snprintf(text, size, "%02.0f", temp);
 }
 
-// The live row, or nullptr while it holds no station yet (before the first parse).
-static const StationData *Live_row()
-{
-    const StationData *row = &MesoData[Checked_live_station_no(Live_station_no)];
-    return row->id[0] ? row : nullptr;
-}
-
 // ---------------------------------------------------------------- the paste
 
 void Sel_PasteFromCanvas(EditSelection *sel, Icon *icon, int canvasPanel, int canvasControl)
