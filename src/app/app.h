@@ -46,7 +46,7 @@ struct Schedule_calls {
     void (*get_latest_version)();
     void (*get_sponsor_code)();
     void (*update_tray)();
-    void (*calc_sun_moon)(int month, int day, int year);
+    void (*calc_sun_moon)(int year, int month, int day);
     void (*update_banner)();
     void (*update_logo)();
     void (*update_brandicon)();

@@ -19,7 +19,7 @@ extern int W8;               // 1 when the last search (sun or moon) found a set
 // ---- the entry the live view and the scheduler call: computes everything for the live
 // station on the given date (the computer's date) and writes the six sun-and-moon controls of
 // the live panel
-void Calc_sun_moon(int month, int day, int year);
+void Calc_sun_moon(int year, int month, int day);
 void Calc_sunrise_sunset(int year, int month, int day);     // live station: Sunrise, Sunset
 void Calc_moonrise_moonset(int year, int month, int day);   // live station: Moonrise, Moonset
 void Calculate_moon_phase();                                // present moment: Cphase, Moonphase

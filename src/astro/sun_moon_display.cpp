@@ -58,7 +58,7 @@ void Calc_moonrise_moonset(int year, int month, int day)
     Moon_event_texts(events, Time_format, Moonrise, Moonset);
 }
 
-void Calc_sun_moon(int month, int day, int year)
+void Calc_sun_moon(int year, int month, int day)
 {
     Calc_sunrise_sunset(year, month, day);
     Calc_moonrise_moonset(year, month, day);

@@ -172,7 +172,7 @@ void Update_live_display()
     Update_live_station_no();
     Live_station_no = Checked_live_station_no(Live_station_no);
     StationData &live = MesoData[Live_station_no];
-    Calc_sun_moon(Month, Day, Yyyy);
+    Calc_sun_moon(Yyyy, Month, Day);
     SetCtrlVal(PanelLive, Live_station_display, Live_station_no);
     Show_location();
     SetCtrlAttribute(PanelLive, Live_url_frame_display, ATTR_VISIBLE, live.url_text[0] != '\0');
