@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/webbrowser.h"   // CAObjHandle of the web panes
+#include "shared/color_scale.h"
 
 // ---- live view
 void Update_live_display();         // shows row Live_station_no; finds it again by Station_id
@@ -14,13 +15,8 @@ int Station_id_callback(int panel, int control, int event, void *callbackData, i
                         int eventData2);
 
 // ---- nearby-stations table and colour scale
-struct Color_scale_entry {
-    float scale_value;              // a point of the scale, ascending
-    int red, green, blue;           // 0..255, the colour at that point
-};
-extern const Color_scale_entry Temp_color_tbl[13];
-float Interp_color(int channel, float x);           // channel 2 red, 3 green, 4 blue
-int Get_temp_color(float x, int lift, int grey);    // colour 0xRRGGBB of scale point x (0..100)
+// The colour scale (Temp_color_tbl, Interp_color, Get_temp_color) is in shared/color_scale.h:
+// the favourites use it too.
 void Update_meso_table();           // fills the table and re-sorts rows 1..No_rows by distance
 int Mesonet_table_callback(int panel, int control, int event, void *callbackData,
                            int eventData1, int eventData2);

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "astro/astro.h"
 #include "platform/shell.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"
@@ -106,7 +105,7 @@ int Zone_callback(int, int, int event, void *, int, int)
     Get_location_settings();
     int month = 0, day = 0, year = 0;
     GetSystemDate(&month, &day, &year);
-    Calc_sun_moon(year, month, day);
+    Shell.show_sun_moon(year, month, day);
     // the stations' distances follow the new position without a download
     Process_metar_data();
     return 0;

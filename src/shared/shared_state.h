@@ -156,6 +156,13 @@ struct Shell_entries {
     void (*show_view)();            // lays out the view in Menu, as the View menu does
     void (*resize_panel)();         // fits the main window to the view, its table included
     void (*realtime_update)();      // marks the live values that changed since the last update
+    void (*show_stations)(int days);    // after a main feed with stations: icons of the
+                                        // current condition and days 1..days, the table, the
+                                        // station selector and the live view
+    void (*check_alarms)();         // the alarms over the station table, now
+    void (*check_alarms_when_due)();    // the live view's: its first display, then each interval
+    void (*show_sun_moon)(int year, int month, int day);    // the live panel's sun and moon
+    void (*read_station_choice)();  // the live panel's station selector -> the live row
 };
 extern Shell_entries Shell;
 
