@@ -105,11 +105,11 @@ static void Show_line(char *line)
     } else if (std::strstr(line, "<p></p>")) {
         return;
     } else if (std::strstr(line, "WarningDesc:")) {
-        Show_value(line, 12, "Warning Description: ");
+        Show_value(line, std::strlen("WarningDesc:"), "Warning Description: ");
     } else if (std::strstr(line, "WarningDate:")) {
-        Show_value(line, 12, "Warning Date: ");
+        Show_value(line, std::strlen("WarningDate:"), "Warning Date: ");
     } else if (std::strstr(line, "WarningSum:")) {
-        Show_value(line, 11, "Warning Summary: ");
+        Show_value(line, std::strlen("WarningSum:"), "Warning Summary: ");
     } else if (std::strstr(line, "</pre>") || std::strstr(line, "<pre>") ||
                std::strstr(line, "<!--")) {
         return;
@@ -187,8 +187,9 @@ void Update_warning_led()
     std::snprintf(path, sizeof path, "%s/icons/%s", Directory_name, Level_icon_file(Warning_flag));
     DisplayImageFile(PanelStatus, Status_warning_icon_display, path);
     if (Warning_flag != Last_warning_flag) {
-        GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &VisibleState);
-        Tray_flag = Warning_flag != Level_none && !VisibleState ? 1 : 0;
+        int visible = 0;
+        GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &visible);
+        Tray_flag = Warning_flag != Level_none && !visible ? 1 : 0;
         Last_warning_flag = Warning_flag;
     }
 }

@@ -24,11 +24,11 @@ static void Navigate_pane(CAObjHandle handle, const char *address)
 // A minimised window reads as visible; its panes are not on screen either.
 static bool Main_window_visible()
 {
-    VisibleState = 0;
-    GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &VisibleState);
+    int visible = 0;
+    GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &visible);
     int minimised = 0;
     GetPanelAttribute(PanelMenu, ATTR_WINDOW_ZOOM, &minimised);
-    return VisibleState != 0 && minimised != 1;
+    return visible != 0 && minimised != 1;
 }
 
 // While the main window is hidden the panes are left alone: showing the window runs a full

@@ -87,8 +87,9 @@ void Get_map()
 
 void Update_map(int reload)
 {
-    GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &VisibleState);
-    if (!VisibleState)
+    int visible = 0;
+    GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &visible);
+    if (!visible)
         return;
     if (!Map_codes_usable()) {
         // The previous image stays; the browser was hidden only to wait for a new one.

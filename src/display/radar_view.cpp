@@ -34,8 +34,9 @@ void Get_radar()
 
 void Update_nexrad(int reload)
 {
-    GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &VisibleState);
-    if (!VisibleState)
+    int visible = 0;
+    GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &visible);
+    if (!visible)
         return;
     Get_radar();
     char address[Radar_address_size];

@@ -3,7 +3,6 @@
 // says otherwise.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 
 #include "ui/menu_numbers.h"
@@ -225,10 +224,11 @@ extern char Metar_str[Feed_address_size];   // main-feed address
 bool Copy_field(char *field, std::size_t size, const char *text);
 
 // ======================================================================== download jobs
-// Busy flags and byte counts are read by the UI thread while a worker runs: atomic.
-extern std::atomic<int> Update_metar_flag;                  // 1 from start to completion
-extern std::atomic<int> Update_fav_flag[Max_favorites + 1]; // per favourite, the same
-extern std::atomic<int> Fav_bytes[Max_favorites + 1];       // bytes of favourite n's last download
+// Busy flags and byte counts are written by the starters and completions and read by the
+// timer, all on the UI thread; a worker touches only its request.
+extern int Update_metar_flag;                   // 1 from start to completion
+extern int Update_fav_flag[Max_favorites + 1];  // per favourite, the same
+extern int Fav_bytes[Max_favorites + 1];        // bytes of favourite n's last download
 void Update_metar();                        // starts the main-feed download unless one runs
 void Download_favorites(int n);             // starts favourite n's download unless one runs
 void Get_latest_version();                  // starts the upgrade check
@@ -265,6 +265,11 @@ int Schedule_download_job(int *pool, int *function_id, int (*worker)(void *),
                           void (*completion)(int, int, unsigned int, int, void *),
                           Download_request *request);
 void Fetch_to_file(Download_request *request);  // the worker's fetch, on the worker's thread
+// Every worker pauses this long after its fetch before it returns, so a completion comes a
+// tenth of a second after its transfer ends, as it always has in this program. Nothing
+// depends on the pause for correctness: the worker has written its whole outcome into the
+// request before it, and the completion reads only the request.
+constexpr double Worker_pause_seconds = 0.1;
 
 // main feed: pool and function of the last run; the worker and the completion
 extern int PoolMetar;

@@ -98,7 +98,7 @@ int Download_upgrade(Download_request *request)
 int Upgrade_thread_function(void *data)
 {
     Download_upgrade(static_cast<Download_request *>(data));
-    Delay(0.1);
+    Delay(Worker_pause_seconds);
     return 0;
 }
 

@@ -38,7 +38,6 @@ int Menu_last = -1;
 int MenuHandle;
 
 int TrayIconHandle2;
-int VisibleState;
 int Tray_flag;
 
 int PanelAbout, PanelAlarm, PanelAlert, PanelBalloon, PanelBanner, PanelBrandicon;
@@ -67,7 +66,6 @@ void Reset_shared_state()
     Menu_last = -1;
     MenuHandle = 0;
     TrayIconHandle2 = 0;
-    VisibleState = 0;
     Tray_flag = 0;
     for (int *panel : {&PanelAbout, &PanelAlarm, &PanelAlert, &PanelBalloon, &PanelBanner,
                        &PanelBrandicon, &PanelConversion, &PanelCsv, &PanelIcon,

@@ -54,7 +54,6 @@ extern int MenuHandle;              // menu bar of PanelMenu
 
 // ---- tray
 extern int TrayIconHandle2;         // the tray icon; 0 before it is installed
-extern int VisibleState;            // main window visibility, read before each use
 extern int Tray_flag;               // 1: the tray icon alternates with the alert icon;
                                     // advisories and alarms set it, the tray's click clears it
 
