@@ -70,6 +70,8 @@ struct Day_track {
     float dec[3];     // declination, radians
 };
 void Track_position(const Day_track &track, float p, float *ra, float *dec);
+// The track through the positions at the day fractions the point count names (2 or 3).
+Day_track Day_track_through(const Sky_position *at, int points);
 
 // The hourly search for the crossings of the altitude value z (cosine of the zenith distance
 // of the horizon) by a body on its day track, from the sidereal angle theta0 at the start of
