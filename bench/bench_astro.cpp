@@ -20,7 +20,7 @@ void Bench_calc_sun_moon(benchmark::State &state)
 {
     Put_new_york();
     for (auto _ : state) {
-        Calc_sun_moon(1, 13, 2010);
+        Calc_sun_moon(2010, 1, 13);
         benchmark::DoNotOptimize(Moonrise);
     }
 }

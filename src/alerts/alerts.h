@@ -3,20 +3,13 @@
 // advisory worker touches only its own request (see warning_job.cpp).
 #pragma once
 
-#include <atomic>
-
+#include "feeds/feeds.h"       // Max_station_rows
+#include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 
 // ======================================================================== advisory level
-constexpr int Level_none = 0;
-constexpr int Level_green = 1;
-constexpr int Level_yellow = 2;
-constexpr int Level_amber = 3;
-constexpr int Level_red = 4;
-constexpr int Max_warning_level = Level_red;
-
-extern int Warning_flag;            // advisory level, Level_none..Level_red; cleared on a new location
-extern int Alarm_flag;              // 1 while an alarm is raised; cleared on a new location
+// The levels, Warning_flag and Alarm_flag are declared in shared/shared_state.h: the tray and
+// the main-feed parser read or clear them too. They are defined and reset here.
 
 // one row of the advisory code table
 struct Warning_type_entry {
@@ -36,8 +29,10 @@ extern int Last_warning_flag;       // level seen by the previous Update_warning
 extern int Warning_sound_started;   // 1 once the first advisory parse of the run has run
 
 // ---- advisory download job
-extern std::atomic<int> Update_warning_flag;    // 1 from start to completion
-extern std::atomic<int> Warning_bytes;          // bytes of the last advisory download; 0: none
+// Written by the starter and the completion and read by the timer, all on the UI thread; the
+// worker touches only its request.
+extern int Update_warning_flag;                 // 1 from start to completion
+extern int Warning_bytes;                       // bytes of the last advisory download; 0: none
 extern int PoolWarning;                         // pool of the running job; 0 when none
 extern int Pool_warning_id;
 void Update_warning();                          // starts the advisory download unless one runs
@@ -75,7 +70,8 @@ extern char Alarm_wsoundfile[Max_warning_level + 1][Sound_path_size];
 extern int Alarm_timer;             // minutes between alarm checks and advisory sounds; 0: once
 extern char Alarm_message[Alarm_message_size];  // "No Alarms", or "Alarms: " and the names
 extern int Last_alarm_flag;         // Alarm_flag at the end of the previous evaluation
-extern float AlarmData[Alarm_data_columns][201];  // [parameter][station row], per evaluation
+extern float AlarmData[Alarm_data_columns][Max_station_rows + 1];  // [parameter][station row],
+                                    // per evaluation
 
 // The alarm panel's controls come as arrays from ui/menu_numbers.h, indexed by alarm (1..8):
 // Alarm_station_display, Alarm_parameter_display, Alarm_min_display, Alarm_max_display,

@@ -10,8 +10,8 @@ char Warning_description[Warning_description_size];
 int Process_warning_flag;
 int Last_warning_flag;
 int Warning_sound_started;
-std::atomic<int> Update_warning_flag;
-std::atomic<int> Warning_bytes;
+int Update_warning_flag;
+int Warning_bytes;
 int PoolWarning;
 int Pool_warning_id;
 
@@ -25,7 +25,7 @@ char Alarm_wsoundfile[Max_warning_level + 1][Sound_path_size];
 int Alarm_timer;
 char Alarm_message[Alarm_message_size];
 int Last_alarm_flag;
-float AlarmData[Alarm_data_columns][201];
+float AlarmData[Alarm_data_columns][Max_station_rows + 1];
 
 // A job still running keeps its pool: only the test fixtures call this, between jobs.
 void Reset_alerts_state()

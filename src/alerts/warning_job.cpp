@@ -30,7 +30,7 @@ int Download_warning(Download_request *request)
 int Warning_thread_function(void *data)
 {
     Download_warning(static_cast<Download_request *>(data));
-    Delay(0.1);
+    Delay(Worker_pause_seconds);
     return 0;
 }
 

@@ -57,9 +57,6 @@ const Warning_type_entry Warning_data[Warning_type_count] = {
 
 constexpr int Warning_line_size = 260;      // 259 characters and the 0; longer lines come in pieces
 
-static const char *const Level_icon[Max_warning_level + 1] = {
-    "alert_gray.ico", "alert_green.ico", "alert_yellow.ico", "alert_amber.ico", "alert_red.ico"};
-
 static void Show_description()
 {
     SetCtrlVal(PanelStatus, Status_warning_display, Warning_description);
@@ -108,11 +105,11 @@ static void Show_line(char *line, std::string &text)
     } else if (std::strstr(line, "<p></p>")) {
         return;
     } else if (std::strstr(line, "WarningDesc:")) {
-        Show_value(line, 12, "Warning Description: ", text);
+        Show_value(line, std::strlen("WarningDesc:"), "Warning Description: ", text);
     } else if (std::strstr(line, "WarningDate:")) {
-        Show_value(line, 12, "Warning Date: ", text);
+        Show_value(line, std::strlen("WarningDate:"), "Warning Date: ", text);
     } else if (std::strstr(line, "WarningSum:")) {
-        Show_value(line, 11, "Warning Summary: ", text);
+        Show_value(line, std::strlen("WarningSum:"), "Warning Summary: ", text);
     } else if (std::strstr(line, "</pre>") || std::strstr(line, "<pre>") ||
                std::strstr(line, "<!--")) {
         return;
@@ -188,14 +185,13 @@ void Update_warning_data()
 
 void Update_warning_led()
 {
-    int level = Warning_flag >= Level_none && Warning_flag <= Max_warning_level ? Warning_flag
-                                                                                : Level_none;
     char path[400];
-    std::snprintf(path, sizeof path, "%s/icons/%s", Directory_name, Level_icon[level]);
+    std::snprintf(path, sizeof path, "%s/icons/%s", Directory_name, Level_icon_file(Warning_flag));
     DisplayImageFile(PanelStatus, Status_warning_icon_display, path);
     if (Warning_flag != Last_warning_flag) {
-        GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &VisibleState);
-        Tray_flag = Warning_flag != Level_none && !VisibleState ? 1 : 0;
+        int visible = 0;
+        GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &visible);
+        Tray_flag = Warning_flag != Level_none && !visible ? 1 : 0;
         Last_warning_flag = Warning_flag;
     }
 }

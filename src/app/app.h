@@ -47,7 +47,7 @@ struct Schedule_calls {
     void (*get_latest_version)();
     void (*get_sponsor_code)();
     void (*update_tray)();
-    void (*calc_sun_moon)(int month, int day, int year);
+    void (*calc_sun_moon)(int year, int month, int day);
     void (*update_banner)();
     void (*update_logo)();
     void (*update_brandicon)();
@@ -58,6 +58,10 @@ struct Schedule_calls {
 extern const Schedule_calls Real_schedule_calls;
 extern Schedule_calls Schedule;
 extern const Shell_entries Real_shell_entries;    // what Shell points at
+
+// What the shell does for the subsystems below it (shell_entries.cpp), through Shell.
+void Show_stations(int days);       // icons, table, station selector and live view of a feed
+void Evaluate_alarms_when_due();    // the first live display of a run, then each interval
 
 // Every global of the shell back to its start-up value, Schedule and Shell back to the real
 // functions; the shared state has its own reset.

@@ -3,6 +3,10 @@
 // returns those too.
 #include "app/app.h"
 
+#include "alerts/alerts.h"
+#include "astro/astro.h"
+#include "display/display.h"
+
 int Update_timer;
 int Balloon_top;
 int Balloon_sw;
@@ -12,8 +16,11 @@ int ToolbarHandle;
 
 Schedule_calls Schedule = Real_schedule_calls;
 
-const Shell_entries Real_shell_entries = {Update_all, Save_live_panel, Quit_program_callback,
-                                         Menu_callback, Fit_window_to_view, Realtime_update};
+const Shell_entries Real_shell_entries = {
+    Update_all,         Save_live_panel, Quit_program_callback, Menu_callback,
+    Fit_window_to_view, Realtime_update, Show_stations,         Alarm_update,
+    Evaluate_alarms_when_due, Calc_sun_moon, Get_station_id,
+};
 Shell_entries Shell = Real_shell_entries;
 
 void Reset_app_state()

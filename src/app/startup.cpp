@@ -179,8 +179,6 @@ int Skyrell_main()
     }
     Load_child_panels();
     Recall_icon_panel();
-    SetSystemAttribute(ATTR_SYSTEM_1405, 0);
-    SetSystemAttribute(ATTR_SYSTEM_1420, 0);
     Load_web_pane_panels();
     Read_sponsor_code();
     Apply_dialog_settings();
@@ -205,7 +203,6 @@ int Skyrell_main()
     // nothing more: the loop runs the quit at once.
     if (!Runtime_Quit_requested())
         Hide_panels(Start_hidden == 0 ? 1 : 0);
-    SetSystemAttribute(ATTR_SYSTEM_1420, 0);
     Polling_loop();
     return Shut_down();
 }

@@ -63,7 +63,7 @@ void Update_all()
             if (Update_fav_flag[i] == 0)
                 Schedule.download_favorites(i);
     }
-    Schedule.calc_sun_moon(Month, Day, Yyyy);
+    Schedule.calc_sun_moon(Yyyy, Month, Day);
 }
 
 void Refresh_all()
@@ -108,7 +108,7 @@ static void Run_scheduled_update()
     if (Minute % 10 == 0) {
         Schedule.update_banner();
         Schedule.update_logo();
-        Schedule.calc_sun_moon(Month, Day, Yyyy);
+        Schedule.calc_sun_moon(Yyyy, Month, Day);
     }
 }
 

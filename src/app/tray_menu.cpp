@@ -42,11 +42,11 @@ void Install_tray_icon()
 }
 
 // Exactly one of "Hide" and "View" is usable: the one that changes something.
-static void Prepare_menu()
+static void Prepare_menu(int window_visible)
 {
     SetTrayIconMenuAttr(TrayIconHandle2, ATTR_VISIBLE, 1);
-    SetTrayIconMenuItemAttr(TrayIconHandle2, Tray_show_item, ATTR_DIMMED, VisibleState ? 1 : 0);
-    SetTrayIconMenuItemAttr(TrayIconHandle2, Tray_hide_item, ATTR_DIMMED, VisibleState ? 0 : 1);
+    SetTrayIconMenuItemAttr(TrayIconHandle2, Tray_show_item, ATTR_DIMMED, window_visible ? 1 : 0);
+    SetTrayIconMenuItemAttr(TrayIconHandle2, Tray_hide_item, ATTR_DIMMED, window_visible ? 0 : 1);
     for (int item = Tray_first_view_item; item <= Tray_last_view_item; item++)
         SetTrayIconMenuItemAttr(TrayIconHandle2, item, ATTR_CHECKED, 0);
     int item = Tray_view_offset - Menu;
@@ -73,13 +73,13 @@ static void Run_item(int item)
 
 int TaskbarIconCB(int, int event, int eventData)
 {
-    GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &VisibleState);
+    int visible = 0;
+    GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &visible);
     if (event == EVENT_LEFT_CLICK) {
-        VisibleState = !VisibleState;
-        Hide_panels(VisibleState);
+        Hide_panels(!visible);
         Tray_flag = 0;
     } else if (event == EVENT_RIGHT_CLICK) {
-        Prepare_menu();
+        Prepare_menu(visible);
     } else if (event == Tray_menu_item_event) {
         SetTrayIconMenuAttr(TrayIconHandle2, ATTR_VISIBLE, 0);
     }

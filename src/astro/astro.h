@@ -19,7 +19,7 @@ extern int W8;               // 1 when the last search (sun or moon) found a set
 // ---- the entry the live view and the scheduler call: computes everything for the live
 // station on the given date (the computer's date) and writes the six sun-and-moon controls of
 // the live panel
-void Calc_sun_moon(int month, int day, int year);
+void Calc_sun_moon(int year, int month, int day);
 void Calc_sunrise_sunset(int year, int month, int day);     // live station: Sunrise, Sunset
 void Calc_moonrise_moonset(int year, int month, int day);   // live station: Moonrise, Moonset
 void Calculate_moon_phase();                                // present moment: Cphase, Moonphase
@@ -70,6 +70,8 @@ struct Day_track {
     float dec[3];     // declination, radians
 };
 void Track_position(const Day_track &track, float p, float *ra, float *dec);
+// The track through the positions at the day fractions the point count names (2 or 3).
+Day_track Day_track_through(const Sky_position *at, int points);
 
 // The hourly search for the crossings of the altitude value z (cosine of the zenith distance
 // of the horizon) by a body on its day track, from the sidereal angle theta0 at the start of

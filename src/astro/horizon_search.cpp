@@ -38,6 +38,17 @@ float Hour_crossing(float f0, float f1, float f2)
     return e;
 }
 
+Day_track Day_track_through(const Sky_position *at, int points)
+{
+    Day_track track{};
+    track.points = points;
+    for (int i = 0; i < points; i++) {
+        track.ra[i] = at[i].ra;
+        track.dec[i] = at[i].dec;
+    }
+    return track;
+}
+
 void Track_position(const Day_track &track, float p, float *ra, float *dec)
 {
     if (track.points == 2) {

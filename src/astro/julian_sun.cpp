@@ -101,15 +101,8 @@ Horizon_events Search_sun_events(const Astro_place &place, int year, int month, 
     const Julian_time jt = Get_julian_time(year, month, day, place);
     const float t = jt.d / 36525.0f + 1.0f;   // centuries since 1900.0, once for both ends
 
-    const Sky_position start = Get_sun_position(jt.d, t);
-    const Sky_position end = Get_sun_position(jt.d + 1.0f, t);
-
-    Day_track track;
-    track.points = 2;
-    track.ra[0] = start.ra;
-    track.ra[1] = end.ra;
-    track.dec[0] = start.dec;
-    track.dec[1] = end.dec;
+    const Sky_position at[2] = {Get_sun_position(jt.d, t), Get_sun_position(jt.d + 1.0f, t)};
+    Day_track track = Day_track_through(at, 2);
     if (track.ra[0] > track.ra[1]) track.ra[1] += static_cast<float>(Two_pi);
 
     // Zenith distance of the upper limb at rising: 90.833 degrees, refraction included.

@@ -60,18 +60,10 @@ Sky_position Get_moon_position(float d)
 Horizon_events Search_moon_events(const Astro_place &place, int year, int month, int day)
 {
     const Julian_time jt = Get_julian_time(year, month, day, place);
-    const Sky_position at_start = Get_moon_position(jt.d);
-    const Sky_position at_noon = Get_moon_position(jt.d + 0.5f);
-    const Sky_position at_end = Get_moon_position(jt.d + 1.0f);
-
-    Day_track track;
-    track.points = 3;
-    track.ra[0] = at_start.ra;
-    track.ra[1] = at_noon.ra;
-    track.ra[2] = at_end.ra;
-    track.dec[0] = at_start.dec;
-    track.dec[1] = at_noon.dec;
-    track.dec[2] = at_end.dec;
+    const Sky_position at[3] = {Get_moon_position(jt.d), Get_moon_position(jt.d + 0.5f),
+                                Get_moon_position(jt.d + 1.0f)};
+    const Sky_position &at_noon = at[1];
+    Day_track track = Day_track_through(at, 3);
     // The right ascension is made continuous where the mean longitude passes 2π.
     if (track.ra[0] >= track.ra[1]) track.ra[1] += static_cast<float>(Two_pi);
     if (track.ra[1] >= track.ra[2]) track.ra[2] += static_cast<float>(Two_pi);

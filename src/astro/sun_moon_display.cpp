@@ -38,27 +38,31 @@ Astro_place Live_place()
 
 }  // namespace
 
-void Calc_sunrise_sunset(int year, int month, int day)
+// One body's search over the live station's day; M8 and W8 say which events it found.
+static Horizon_events Search_live_day(Horizon_events (*search)(const Astro_place &, int, int, int),
+                                      int year, int month, int day)
 {
     M8 = 0;
     W8 = 0;
-    const Horizon_events events = Search_sun_events(Live_place(), year, month, day);
+    const Horizon_events events = search(Live_place(), year, month, day);
     M8 = events.rise_found;
     W8 = events.set_found;
-    Sun_event_texts(events, Time_format, Sunrise, Sunset);
+    return events;
+}
+
+void Calc_sunrise_sunset(int year, int month, int day)
+{
+    Sun_event_texts(Search_live_day(Search_sun_events, year, month, day), Time_format, Sunrise,
+                    Sunset);
 }
 
 void Calc_moonrise_moonset(int year, int month, int day)
 {
-    M8 = 0;
-    W8 = 0;
-    const Horizon_events events = Search_moon_events(Live_place(), year, month, day);
-    M8 = events.rise_found;
-    W8 = events.set_found;
-    Moon_event_texts(events, Time_format, Moonrise, Moonset);
+    Moon_event_texts(Search_live_day(Search_moon_events, year, month, day), Time_format,
+                     Moonrise, Moonset);
 }
 
-void Calc_sun_moon(int month, int day, int year)
+void Calc_sun_moon(int year, int month, int day)
 {
     Calc_sunrise_sunset(year, month, day);
     Calc_moonrise_moonset(year, month, day);

@@ -21,7 +21,7 @@ static int Download_sponsor(Download_request *request)
 int Sponsor_thread_function(void *request)
 {
     Download_sponsor(static_cast<Download_request *>(request));
-    Delay(0.1);
+    Delay(Worker_pause_seconds);
     return 0;
 }
 

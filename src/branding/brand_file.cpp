@@ -20,6 +20,7 @@
 
 #include "branding/brand_scan.h"
 #include "feeds/feeds.h"
+#include "platform/shell.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"
 #include "shared/shared_state.h"
@@ -118,7 +119,7 @@ bool Take_address(const Brand_key &k, const char *line)
     char word[200];
     if (!Scan_word(line, k.key, word, sizeof word))
         return true;
-    if (!Is_web_address(word))
+    if (!Shell_Is_web_address(word))
         return false;
     if (k.value == Value::right_pane) {
         Apply_right_pane_template(line, word);
@@ -184,7 +185,7 @@ void Take_base_address(const char *line)
     if (std::strstr(line, "Global.url.base=") == nullptr || std::strstr(line, "http://") == nullptr)
         return;
     char word[200];
-    if (Scan_word(line, "Global.url.base=", word, sizeof word) && Is_web_address(word))
+    if (Scan_word(line, "Global.url.base=", word, sizeof word) && Shell_Is_web_address(word))
         Copy_field(B.url_base, sizeof B.url_base, word);
 }
 

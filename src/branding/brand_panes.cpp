@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display/display.h"
+#include "platform/shell.h"
 #include "platform/userint.h"
 #include "platform/webbrowser.h"
 #include "shared/shared_state.h"
+#include "shared/web_page.h"
 #include "ui/menu_numbers.h"
 
 // The page each brand pane was last sent to.
@@ -42,7 +43,7 @@ static Pane_page *Page_of(CAObjHandle handle)
 // nothing and the pane keeps what it shows.
 static void Navigate_pane(CAObjHandle handle, const char *address)
 {
-    if (handle <= 0 || !Is_web_address(address))
+    if (handle <= 0 || !Shell_Is_web_address(address))
         return;
     if (Pane_page *page = Page_of(handle))
         std::snprintf(page->address, sizeof page->address, "%s", address);
@@ -64,11 +65,11 @@ static void Navigate_pane_to_new_page(CAObjHandle handle, const char *address)
 // A minimised window reads as visible; its panes are not on screen either.
 static bool Main_window_visible()
 {
-    VisibleState = 0;
-    GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &VisibleState);
+    int visible = 0;
+    GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &visible);
     int minimised = 0;
     GetPanelAttribute(PanelMenu, ATTR_WINDOW_ZOOM, &minimised);
-    return VisibleState != 0 && minimised != 1;
+    return visible != 0 && minimised != 1;
 }
 
 // While the main window is hidden the panes are left alone: showing the window runs a full

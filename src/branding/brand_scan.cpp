@@ -10,6 +10,7 @@
 #include "branding/branding.h"
 #include "feeds/feeds.h"
 #include "platform/inet.h"
+#include "platform/shell.h"
 #include "platform/toolbox.h"
 #include "shared/shared_state.h"
 
@@ -78,29 +79,6 @@ void Rest_of_line(const char *line, const char *key, char *text, std::size_t siz
     RemoveSurroundingWhiteSpace(text);
 }
 
-static bool Starts_with_ignoring_case(const char *text, const char *prefix)
-{
-    for (; *prefix != '\0'; text++, prefix++)
-        if (std::tolower(static_cast<unsigned char>(*text)) != *prefix)
-            return false;
-    return true;
-}
-
-int Is_web_address(const char *address)
-{
-    const char *host = nullptr;
-    if (Starts_with_ignoring_case(address, "http://"))
-        host = address + 7;
-    else if (Starts_with_ignoring_case(address, "https://"))
-        host = address + 8;
-    if (host == nullptr || *host == '\0' || std::strchr("/?#", *host) != nullptr)
-        return 0;
-    for (const char *c = address; *c != '\0'; c++)
-        if (static_cast<unsigned char>(*c) <= ' ' || *c == 0x7F)
-            return 0;
-    return 1;
-}
-
 // Up to nine pieces of the value between its '#' separators; a run of '#' is one separator
 // and a missing piece is empty.
 static void Split_template(const char *value, std::string pieces[9])
@@ -151,7 +129,7 @@ void Apply_right_pane_template(const char *line, const char *value)
     } else {
         return;
     }
-    if (Is_web_address(page.c_str()))
+    if (Shell_Is_web_address(page.c_str()))
         Copy_field(BrandData.toprightpane_page, sizeof BrandData.toprightpane_page,
                    page.c_str());
 }

@@ -3,40 +3,10 @@
 // brand-icon panes, the buy button, the application title, the colours and the brand icon.
 #pragma once
 
-struct BrandSettings {
-    char url_base[200];              // base address of the service's pages
-    char url_faq[200];
-    int url_base_includeus;          // non-zero: forecast and regional links add "US/"
-    char topleftlogo_page[200];      // top-left logo pane
-    char topleftlogo_url[200];
-    char banner_page[200];           // banner pane
-    char toprightpane_page[200];     // right pane
-    char linkicon_page[200];         // brand-icon pane; empty: the pane is not loaded
-    int bground_color;               // colours are 0xRRGGBB
-    int fground_color;
-    char bground_live_image[200];
-    char bground_fore_image[200];
-    int dial_color;
-    int dial_background;
-    int dropdown_color;
-    int dropdown_text_color;
-    int text_color;                  // also unchanged live values in real-time mode
-    int dial_needle_color;
-    int thermometer_color;
-    int credits_text_color;
-    char text_font[80];
-    int title_color;
-    char title_font[80];
-    char condition_icon_base[200];
-    char buy_button_text[200];
-    char buy_button_url[200];        // opened by the buy button
-    char file_version[200];
-    char upgrade_url[500];
-    char application_title[200];     // window title, tray texts, About item
-};
+// BrandSettings and BrandData are declared in shared/shared_state.h: every subsystem reads
+// them; branding alone writes them.
+#include "shared/shared_state.h"
 
-// ---- brand settings (UI thread only)
-extern BrandSettings BrandData;
 extern char Brand_version[200];      // last file_version the version test let through
 
 // ---- brand download (written by its starter and completion, on the UI thread)
@@ -53,7 +23,6 @@ void Initialize_brand_links();       // the built-in defaults
 int Process_branding_data();         // reads brand.txt into BrandData and applies it; 0
 // 1 for an absolute http or https address (scheme, "://", a host); the only kind of address
 // the brand file may set and the only kind a brand pane is sent to.
-int Is_web_address(const char *address);
 
 // ---- brand download
 void Get_sponsor_code();             // starts the brand download unless it runs or no code

@@ -12,6 +12,7 @@
 #include "platform/userint.h"
 #include "platform/utility.h"
 #include "shared/shared_state.h"
+#include "shared/web_page.h"
 #include "ui/menu_numbers.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/webbrowser.h"   // CAObjHandle of the web panes
+#include "shared/color_scale.h"
 
 // ---- live view
 void Update_live_display();         // shows row Live_station_no; finds it again by Station_id
@@ -14,13 +15,8 @@ int Station_id_callback(int panel, int control, int event, void *callbackData, i
                         int eventData2);
 
 // ---- nearby-stations table and colour scale
-struct Color_scale_entry {
-    float scale_value;              // a point of the scale, ascending
-    int red, green, blue;           // 0..255, the colour at that point
-};
-extern const Color_scale_entry Temp_color_tbl[13];
-float Interp_color(int channel, float x);           // channel 2 red, 3 green, 4 blue
-int Get_temp_color(float x, int lift, int grey);    // colour 0xRRGGBB of scale point x (0..100)
+// The colour scale (Temp_color_tbl, Interp_color, Get_temp_color) is in shared/color_scale.h:
+// the favourites use it too.
 void Update_meso_table();           // fills the table and re-sorts rows 1..No_rows by distance
 int Mesonet_table_callback(int panel, int control, int event, void *callbackData,
                            int eventData1, int eventData2);
@@ -35,10 +31,7 @@ extern int Progress[Progress_slots];        // last progress each pane reported
 extern int Progress_max[Progress_slots];    // last maximum each pane reported
 constexpr int Map_show_progress = 307200;   // the map browser shows above this much progress
 extern CAObjHandle WebmapHandle;            // the map pane of the maps, radar and severe views
-extern CAObjHandle BannerHandle;            // the brand panes, loaded by branding
-extern CAObjHandle LogoHandle;
-extern CAObjHandle RlogoHandle;
-extern CAObjHandle BrandiconHandle;
+// The brand panes' handles are declared in shared/shared_state.h: branding loads them.
 
 void Setup_web_panes();             // takes the five panes, sets their properties and handlers
 void Update_web_image(int refresh, const char *url);   // refresh != 0 reloads, url unused
@@ -107,9 +100,6 @@ int Severe_callback(int panel, int control, int event, void *callbackData, int e
                     int eventData2);
 
 // ---- links to the service's and the maker's pages (web_links.cpp)
-// Opens a web address in the desktop's browser; when no browser can be started, says so in a
-// popup naming the address. Anything but a web address is not opened, silently.
-void Open_web_page(const char *address);
 void Open_velidor_link();
 void Velidor_menu(int menuBar, int menuItem, void *callbackData, int panel);
 void Zirorurivade_menu(int menuBar, int menuItem, void *callbackData, int panel);

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "alerts/alerts.h"
 #include "astro/astro.h"
 #include "feeds/feeds.h"
 #include "platform/userint.h"
@@ -112,18 +111,6 @@ void Show_values(StationData &live)
     Show_chill_or_heat_index(live);
 }
 
-// The first display of a run checks the alarms; later ones when the interval falls due.
-void Evaluate_alarms_when_due()
-{
-    bool due = Alarm_started == 0 ||
-               (Alarm_timer > 0 && Minute != Last_alarm_minute && Minute % Alarm_timer == 0);
-    if (!due)
-        return;
-    Alarm_started = 1;
-    Last_alarm_minute = Minute;
-    Alarm_update();
-}
-
 }  // namespace
 
 // The labels are formed only for a selector that is there to show them; the places are
@@ -177,7 +164,7 @@ void Update_live_display()
     Update_live_station_no();
     Live_station_no = Checked_live_station_no(Live_station_no);
     StationData &live = MesoData[Live_station_no];
-    Calc_sun_moon(Month, Day, Yyyy);
+    Calc_sun_moon(Yyyy, Month, Day);
     SetCtrlVal(PanelLive, Live_station_display, Live_station_no);
     // The id follows the live row whatever changed it: the selector, a favourite's
     // hand-over or a re-find.
@@ -206,7 +193,7 @@ void Update_live_display()
         SetCtrlVal(PanelBalloon, Balloon_wind_display, text);
     }
 
-    Evaluate_alarms_when_due();
+    Shell.check_alarms_when_due();
     Shell.realtime_update();
     Update_title();
     Create_csv_file();

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "feeds/feeds.h"
-#include "platform/inet.h"
 #include "platform/userint.h"
 #include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
@@ -88,21 +87,16 @@ void Get_map()
 
 void Update_map(int reload)
 {
-    GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &VisibleState);
-    if (!VisibleState)
+    int visible = 0;
+    GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &visible);
+    if (!visible)
         return;
     // A refused code loads nothing and leaves the browser as it is: hidden after a choice,
     // so that no image of another view stands in for this one.
     if (!Map_codes_usable())
         return;
-    bool us = Is(Country, "us");
-    const char *place = us ? Region : Country;
-    const char *form = Animate_maps ? "/data/640x480/2x%s_%s_anim.gif" : "/data/640x480/2x%s_%s.gif";
-    // The jet stream of a region of the first country is animated without the "2x".
-    if (us && Animate_maps && Is(Maptype, "jt") && !Is(Region, "us"))
-        form = "/data/640x480/%s_%s_anim.gif";
     char address[Map_address_size];
-    if (Inet_Build_url_into(address, sizeof address, Map_server, form, {place, Maptype}) < 0)
+    if (Form_map_address(Country, Region, Maptype, Animate_maps, address, sizeof address) < 0)
         return;
     Update_web_image(reload, address);
 }

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "branding/branding.h"
 #include "feeds/feeds.h"
 #include "platform/inet.h"
 #include "platform/shell.h"
@@ -135,19 +134,7 @@ bool Has_position(const StationData &s)
 void Open_station_history(const char *id)
 {
     char address[Address_size];
-    char year[16], month[16], day[16];
-    std::snprintf(year, sizeof year, "%i", Yyyy);
-    std::snprintf(month, sizeof month, "%i", Month);
-    std::snprintf(day, sizeof day, "%i", Day);
-    int length;
-    if (std::strlen(id) == 4)
-        length = Inet_Build_url_into(address, sizeof address, BrandData.url_base,
-                                     "history/airport/%s/%s/%s/%s/DailyHistory.html"
-                                     "?FULLALMANAC=%s",
-                                     {id, year, month, day, id});
-    else
-        length = Inet_Build_url_into(address, sizeof address, BrandData.url_base,
-                                     "weatherstation/WXDailyHistory.asp?ID=%s", {id});
+    int length = Form_station_history_address(id, address, sizeof address);
     if (length > 0)
         ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
 }

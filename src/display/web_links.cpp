@@ -3,16 +3,14 @@
 // put into an address is percent-encoded, and only web addresses are handed on.
 #include "display/display.h"
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 
-#include "branding/branding.h"
 #include "feeds/feeds.h"
 #include "platform/inet.h"
 #include "platform/shell.h"
 #include "platform/userint.h"
 #include "shared/shared_state.h"
+#include "shared/web_page.h"
 #include "ui/menu_numbers.h"
 
 namespace {
@@ -35,19 +33,11 @@ void Open_service_page(const char *path_format, std::initializer_list<std::strin
     Open_built_page(BrandData.url_base, path_format, values);
 }
 
-// The live station's row, through the one bound on the live row.
-const StationData &Live_row()
+// A page the feeds' address module forms (its length, or -1 when there is none).
+void Open_formed_page(int length, const char *address)
 {
-    return MesoData[Checked_live_station_no(Live_station_no)];
-}
-
-std::string Decimal(int value) { return std::to_string(value); }
-
-std::string Degrees(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%f", value);
-    return text;
+    if (length >= 0)
+        Open_page(address);
 }
 
 // The severe-weather pages, by the value of the severe-weather ring.
@@ -55,15 +45,6 @@ const char *const Severe_pages[] = {"severe.asp", "severetoday.asp", "severetomo
                                     "stormreport.asp", "tropical/"};
 
 }  // namespace
-
-void Open_web_page(const char *address)
-{
-    if (ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL) != SHELL_failed)
-        return;
-    char text[Link_address_size + 80];
-    std::snprintf(text, sizeof text, "No web browser could be started to show\n%s", address);
-    MessagePopup("Web Browser Error", text);
-}
 
 void Open_velidor_link() { Open_built_page(Maker_home_server, "/"); }
 
@@ -124,14 +105,11 @@ int Zirorurivade_station_link(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    const char *id = Live_row().id;
-    if (id[0] == '\0')
+    const StationData *live = Live_row();
+    if (!live)
         return 0;   // no station shown yet
-    if (std::strlen(id) == 4)
-        Open_service_page("history/airport/%s/%s/%s/%s/DailyHistory.html?FULLALMANAC=%s",
-                          {id, Decimal(Yyyy), Decimal(Month), Decimal(Day), id});
-    else
-        Open_service_page("weatherstation/WXDailyHistory.asp?ID=%s", {id});
+    char address[Link_address_size];
+    Open_formed_page(Form_station_history_address(live->id, address, sizeof address), address);
     return 0;
 }
 
@@ -140,17 +118,8 @@ int Zirorurivade_forecast_link(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    if (City[0] != '\0' && State[0] != '\0') {
-        char city[sizeof City];
-        std::memcpy(city, City, sizeof city);
-        for (char *c = city; *c; c++)
-            if (*c == ' ')
-                *c = '_';
-        Open_service_page(BrandData.url_base_includeus ? "US/%s/%s.html" : "%s/%s.html",
-                          {State, city});
-    } else if (International[0] != '\0') {
-        Open_service_page("global/stations/%s.html", {International});
-    }
+    char address[Link_address_size];
+    Open_formed_page(Form_forecast_page_address(address, sizeof address), address);
     return 0;
 }
 
@@ -158,11 +127,11 @@ int Zirorurivade_star_link(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    const StationData &live = Live_row();
-    if (live.id[0] == '\0')
+    const StationData *live = Live_row();
+    if (!live)
         return 0;   // no station shown yet: no position to show the sky of
-    Open_service_page("sky/ShowSky.asp?TheLat=%s&TheLon=%s&TimeZoneName=%s",
-                      {Degrees(live.lat), Degrees(live.lon), TZName});
+    char address[Link_address_size];
+    Open_formed_page(Form_star_address(*live, address, sizeof address), address);
     return 0;
 }
 
@@ -176,7 +145,8 @@ int Faq_callback(int, int, int event, void *, int, int)
 // The live station's own page, as the feed gave it; anything but a web address stays shut.
 int Sponsor_callback(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT)
-        Open_page(Live_row().url);
+    const StationData *live = Live_row();
+    if (event == EVENT_COMMIT && live)
+        Open_page(live->url);
     return 0;
 }

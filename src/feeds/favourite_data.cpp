@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display/display.h"
 #include "platform/userint.h"
+#include "shared/color_scale.h"
 #include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
 

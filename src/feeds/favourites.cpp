@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display/display.h"
 #include "platform/userint.h"
 #include "shared/shared_state.h"
 #include "ui/menu_numbers.h"

@@ -38,7 +38,7 @@ int Download_fav(Download_request *request)
 int Fav_thread_function(void *data)
 {
     Download_fav(static_cast<Download_request *>(data));
-    Delay(0.1);
+    Delay(Worker_pause_seconds);
     return 0;
 }
 
@@ -140,8 +140,8 @@ void Move_favourite_slot(int from, int to)
         Fav_job[to]->slot = to;
     PoolFav[to] = PoolFav[from];
     Pool_fav_id[to] = Pool_fav_id[from];
-    Update_fav_flag[to] = Update_fav_flag[from].load();
-    Fav_bytes[to] = Fav_bytes[from].load();
+    Update_fav_flag[to] = Update_fav_flag[from];
+    Fav_bytes[to] = Fav_bytes[from];
     FavData[to] = FavData[from];
     std::memcpy(Fav_data[to], Fav_data[from], sizeof Fav_data[to]);
     char from_path[300], to_path[300];

@@ -43,7 +43,7 @@ static std::string Client_code()
     return code.substr(first, last - first + 1);
 }
 
-static void Blanks_to_underscores(char *text)
+void Blanks_to_underscores(char *text)
 {
     for (char *c = text; *c; c++)
         if (*c == ' ')
@@ -89,10 +89,11 @@ int Form_brand_address(char *address, int size)
                                "/autoasp/velidor/brandprefs.php?brand=%s", {code});
 }
 
+bool Is_airport_station(const char *station_id) { return std::strlen(station_id) == 4; }
+
 int Form_favourite_address(const char *station_id, char *address, int size)
 {
-    // Four characters name an airport station; anything else is a personal station.
-    bool airport = std::strlen(station_id) == 4;
+    bool airport = Is_airport_station(station_id);
     if (Zip[0] != '\0') {
         return Inet_Build_url_into(address, size, Feed_server,
                                    airport ? "/auto/velidor/%s?METAR=1&STATION=%s"

@@ -3,7 +3,6 @@
 // says otherwise.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 
 #include "ui/menu_numbers.h"
@@ -146,6 +145,9 @@ extern int Live_station_no;                         // row shown in the live vie
 // row when it is a station row (1..No_rows; 1..Max_station_rows while the table is empty),
 // else 1. Whatever sets or reads Live_station_no goes through it.
 int Checked_live_station_no(int row);
+// The live station's row, or nullptr while that row holds no station yet (before the first
+// parse). Whatever shows or opens something of the live station reads it here.
+const StationData *Live_row();
 extern char Station_id[20];                         // identifier of the live station
 extern StationData FavData[Max_favorites + 1];      // favourites 1..8; record 0 unused
 
@@ -227,10 +229,11 @@ extern char Metar_str[Feed_address_size];   // main-feed address
 bool Copy_field(char *field, std::size_t size, const char *text);
 
 // ======================================================================== download jobs
-// Busy flags and byte counts are read by the UI thread while a worker runs: atomic.
-extern std::atomic<int> Update_metar_flag;                  // 1 from start to completion
-extern std::atomic<int> Update_fav_flag[Max_favorites + 1]; // per favourite, the same
-extern std::atomic<int> Fav_bytes[Max_favorites + 1];       // bytes of favourite n's last download
+// Busy flags and byte counts are written by the starters and completions and read by the
+// timer, all on the UI thread; a worker touches only its request.
+extern int Update_metar_flag;                   // 1 from start to completion
+extern int Update_fav_flag[Max_favorites + 1];  // per favourite, the same
+extern int Fav_bytes[Max_favorites + 1];        // bytes of favourite n's last download
 void Update_metar();                        // starts the main-feed download unless one runs
 void Download_favorites(int n);             // starts favourite n's download unless one runs
 void Get_latest_version();                  // starts the upgrade check
@@ -280,6 +283,11 @@ void Note_download_outcome(const Download_request *request);
 // location header, a station section or block, a candidate list, the service's error texts);
 // 0 for any other page, which is no feed. Safe on a worker's thread.
 int Feed_answer_recognised(const char *path);
+// Every worker pauses this long after its fetch before it returns, so a completion comes a
+// tenth of a second after its transfer ends, as it always has in this program. Nothing
+// depends on the pause for correctness: the worker has written its whole outcome into the
+// request before it, and the completion reads only the request.
+constexpr double Worker_pause_seconds = 0.1;
 
 // main feed: pool and function of the last run; the worker and the completion
 extern int PoolMetar;
@@ -371,6 +379,23 @@ int Remove_favorites(int panel, int control, int event, void *callbackData, int 
                      int eventData2);
 int Fav_callback(int panel, int control, int event, void *callbackData, int eventData1,
                  int eventData2);
+
+// ======================================================================== addresses of pages
+// and images (page_addresses.cpp). Each answers the address's length, or -1 when there is none
+// to form or it does not fit; nothing is then to be opened or shown.
+constexpr int Station_radar = 0;    // the radar kinds, as the radar type ring gives them
+constexpr int Regional_radar = 1;
+constexpr int National_radar = 2;
+// Four characters name an airport station; anything else is a personal station.
+bool Is_airport_station(const char *station_id);
+void Blanks_to_underscores(char *text);     // the form a city takes in an address
+int Form_station_history_address(const char *station_id, char *address, int size);
+int Form_star_address(const StationData &station, char *address, int size);
+int Form_forecast_page_address(char *address, int size);   // of the current location
+int Form_map_address(const char *country, const char *region, const char *map_type,
+                     int animate, char *address, int size);
+int Form_radar_address(int kind, int animate, char *address, int size);  // current location
+int Form_severe_address(int image, char *address, int size);   // by the severe-weather ring
 
 // ======================================================================== upgrade notice
 extern float Latest;                    // newest version upgrade.txt announced

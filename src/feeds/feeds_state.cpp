@@ -69,11 +69,11 @@ char Fav_url[Max_favorites + 1][Feed_address_size];
 char Fav_data[Max_favorites + 1][260];
 
 // ---- download jobs: busy flags, byte counts, pools
-std::atomic<int> Update_metar_flag;
+int Update_metar_flag;
 int PoolMetar;
 int Pool_metar_id;
-std::atomic<int> Update_fav_flag[Max_favorites + 1];
-std::atomic<int> Fav_bytes[Max_favorites + 1];
+int Update_fav_flag[Max_favorites + 1];
+int Fav_bytes[Max_favorites + 1];
 int PoolFav[Max_favorites + 1];
 int Pool_fav_id[Max_favorites + 1];
 int PoolUpgrade;

@@ -4,13 +4,12 @@
 
 #include <cstdio>
 
-#include "astro/astro.h"
-#include "branding/branding.h"
-#include "display/display.h"
+#include "platform/shell.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
 #include "shared/shared_state.h"
+#include "shared/web_page.h"
 #include "ui/menu_numbers.h"
 
 // A text control into a field: cut to the field, then trimmed.
@@ -24,9 +23,7 @@ static void Read_text(int control, char *field, std::size_t size)
 void Get_location_settings()
 {
     Read_text(Settings_city_display, Local_city, sizeof Local_city);
-    for (char *c = Local_city; *c; c++)
-        if (*c == ' ')
-            *c = '_';
+    Blanks_to_underscores(Local_city);
     Read_text(Settings_state_display, Local_state, sizeof Local_state);
     Read_text(Settings_zip_display, Local_zip, sizeof Local_zip);
     Read_text(Settings_international_display, Local_international, sizeof Local_international);
@@ -109,7 +106,7 @@ int Zone_callback(int, int, int event, void *, int, int)
     Get_location_settings();
     int month = 0, day = 0, year = 0;
     GetSystemDate(&month, &day, &year);
-    Calc_sun_moon(month, day, year);
+    Shell.show_sun_moon(year, month, day);
     // the stations' distances follow the new position without a download
     Process_metar_data();
     return 0;

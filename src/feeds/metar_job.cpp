@@ -32,7 +32,7 @@ int Download_metar(Download_request *request)
 int Metar_thread_function(void *data)
 {
     Download_metar(static_cast<Download_request *>(data));
-    Delay(0.1);
+    Delay(Worker_pause_seconds);
     return 0;
 }
 

@@ -3,8 +3,6 @@
 #include "feeds/feeds.h"
 #include "feeds/metar_parse.h"
 
-#include "alerts/alerts.h"
-#include "display/display.h"
 #include "platform/userint.h"
 #include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
@@ -115,7 +113,7 @@ void Hand_over_favourite()
         if (MesoData[row].id[0] != '\0' && std::strcmp(MesoData[row].id, station) == 0) {
             SetCtrlIndex(PanelLive, Live_station_display, row - 1);
             Fav_callback_flag = 0;
-            Get_station_id();
+            Shell.read_station_choice();
             return;
         }
     }
@@ -170,7 +168,7 @@ int Finish_early(Parse_end end)
         Search_location_flag = 0;
         Get_metar_string();
         Shell.update_all();
-        Alarm_update();
+        Shell.check_alarms();
         return 0;
     case Parse_end::none:
         break;
@@ -182,10 +180,7 @@ int Finish_at_end_of_file(const Metar_parse &state)
 {
     Show_almanac(state);
     if (state.metar_seen) {
-        Update_icons(state.day_count);
-        Update_meso_table();
-        Update_station_list();
-        Update_live_display();
+        Shell.show_stations(state.day_count);
     } else {
         Search_location_flag = 0;       // a pending search that brought no stations ends
     }

@@ -146,7 +146,7 @@ Head_entry *Head_slot(Rule_index &index, const char *key, std::size_t length)
          i = (i + 1) & (Head_slots - 1), probes++) {
         Head_entry &entry = index.heads[i];
         if (!entry.key) {
-            entry = Head_entry{key, length, 0};
+            entry = Head_entry{key, length, 0, false};
             return &entry;
         }
         if (entry.length == length && std::memcmp(entry.key, key, length) == 0)

@@ -8,13 +8,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "branding/branding.h"
-#include "display/display.h"
 #include "platform/inet.h"
 #include "platform/threadpool.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
 #include "shared/shared_state.h"
+#include "shared/web_page.h"
 #include "ui/menu_numbers.h"
 
 void About_menu_callback()
@@ -99,7 +98,7 @@ int Download_upgrade(Download_request *request)
 int Upgrade_thread_function(void *data)
 {
     Download_upgrade(static_cast<Download_request *>(data));
-    Delay(0.1);
+    Delay(Worker_pause_seconds);
     return 0;
 }
 

@@ -15,9 +15,13 @@ QString Trimmed(const char *address)
     return QString::fromUtf8(address ? address : "").trimmed();
 }
 
-// Blanks inside an address are tolerated, as in the web panes.
+// Blanks inside an address are tolerated, as in the web panes; other control characters are
+// not (a line end or a tab in a downloaded value is a cut or a joined value, not an address).
 QUrl Web_url(const QString &address)
 {
+    for (QChar c : address)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return QUrl();
     QUrl url(QString(address).replace(' ', "%20"), QUrl::TolerantMode);
     QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty())

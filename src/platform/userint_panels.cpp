@@ -101,14 +101,21 @@ QSize Client_size(const Ui_panel &panel)
     return panel.window ? panel.scroll->viewport()->size() : panel.scroll->size();
 }
 
+// A child panel lies in its parent's client area: shown, moved or resized, the parent's scroll
+// area is fitted to its children again.
+void Refit_parent(const Ui_panel &panel)
+{
+    if (Ui_panel *parent = Ui_Panel(panel.parent))
+        Ui_Fit_client(*parent);
+}
+
 void Set_client_size(Ui_panel &panel, int width, int height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (!panel.window) {
         panel.scroll->resize(width, height);
-        if (Ui_panel *parent = Ui_Panel(panel.parent))
-            Ui_Fit_client(*parent);
+        Refit_parent(panel);
         return;
     }
     panel.client_width = width;
@@ -138,8 +145,7 @@ void Set_client_position(Ui_panel &panel, int left, int top)
 {
     if (!panel.window) {
         panel.scroll->move(left, top);
-        if (Ui_panel *parent = Ui_Panel(panel.parent))
-            Ui_Fit_client(*parent);
+        Refit_parent(panel);
         return;
     }
     panel.left = left;
@@ -245,8 +251,7 @@ void Show_panel(Ui_panel &panel)
     if (!panel.window) {
         panel.scroll->show();
         panel.scroll->raise();
-        if (Ui_panel *parent = Ui_Panel(panel.parent))
-            Ui_Fit_client(*parent);
+        Refit_parent(panel);
         return;
     }
     QSize wanted(panel.client_width, panel.client_height);

@@ -38,7 +38,6 @@ int Menu_last = -1;
 int MenuHandle;
 
 int TrayIconHandle2;
-int VisibleState;
 int Tray_flag;
 
 int PanelAbout, PanelAlarm, PanelAlert, PanelBalloon, PanelBanner, PanelBrandicon;
@@ -67,7 +66,6 @@ void Reset_shared_state()
     Menu_last = -1;
     MenuHandle = 0;
     TrayIconHandle2 = 0;
-    VisibleState = 0;
     Tray_flag = 0;
     for (int kind = 0; kind < Trouble_kinds; kind++)
         Clear_write_trouble(kind);
@@ -77,6 +75,14 @@ void Reset_shared_state()
                        &PanelMenu, &PanelNet, &PanelProgram, &PanelRadar, &PanelRlogo,
                        &PanelSettings, &PanelStatus, &PanelWarning, &PanelWebmap})
         *panel = 0;
+}
+
+const char *Level_icon_file(int level)
+{
+    static const char *const icons[Max_warning_level + 1] = {
+        "alert_gray.ico", "alert_green.ico", "alert_yellow.ico", "alert_amber.ico",
+        "alert_red.ico"};
+    return icons[level >= Level_none && level <= Max_warning_level ? level : Level_none];
 }
 
 int Discard_loaded_panel(int panel)

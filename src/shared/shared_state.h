@@ -6,6 +6,7 @@
 // A subsystem calls up into the shell only through the entries of `Shell`.
 #pragma once
 
+#include "platform/webbrowser.h"   // CAObjHandle of the brand panes
 #include "ui/menu_numbers.h"
 
 // ---- folders (written once at start-up by main)
@@ -53,9 +54,66 @@ extern int MenuHandle;              // menu bar of PanelMenu
 
 // ---- tray
 extern int TrayIconHandle2;         // the tray icon; 0 before it is installed
-extern int VisibleState;            // main window visibility, read before each use
 extern int Tray_flag;               // 1: the tray icon alternates with the alert icon;
                                     // advisories and alarms set it, the tray's click clears it
+
+// ---- advisory level and alarm (alerts defines, writes and resets them; a new location
+// clears them)
+constexpr int Level_none = 0;
+constexpr int Level_green = 1;
+constexpr int Level_yellow = 2;
+constexpr int Level_amber = 3;
+constexpr int Level_red = 4;
+constexpr int Max_warning_level = Level_red;
+
+extern int Warning_flag;            // advisory level, Level_none..Level_red
+extern int Alarm_flag;              // 1 while an alarm is raised
+
+// The icon of an advisory level, a file of the program's "icons" folder; a level outside
+// Level_none..Level_red has the icon of none.
+const char *Level_icon_file(int level);
+
+// ---- brand settings (UI thread only; branding writes them: built-in defaults, then the
+// brand file)
+struct BrandSettings {
+    char url_base[200];              // base address of the service's pages
+    char url_faq[200];
+    int url_base_includeus;          // non-zero: forecast and regional links add "US/"
+    char topleftlogo_page[200];      // top-left logo pane
+    char topleftlogo_url[200];
+    char banner_page[200];           // banner pane
+    char toprightpane_page[200];     // right pane
+    char linkicon_page[200];         // brand-icon pane; empty: the pane is not loaded
+    int bground_color;               // colours are 0xRRGGBB
+    int fground_color;
+    char bground_live_image[200];
+    char bground_fore_image[200];
+    int dial_color;
+    int dial_background;
+    int dropdown_color;
+    int dropdown_text_color;
+    int text_color;                  // also unchanged live values in real-time mode
+    int dial_needle_color;
+    int thermometer_color;
+    int credits_text_color;
+    char text_font[80];
+    int title_color;
+    char title_font[80];
+    char condition_icon_base[200];
+    char buy_button_text[200];
+    char buy_button_url[200];        // opened by the buy button
+    char file_version[200];
+    char upgrade_url[500];
+    char application_title[200];     // window title, tray texts, About item
+};
+
+extern BrandSettings BrandData;      // defined and reset by branding
+
+// The brand panes: display takes them with the other web panes, branding loads them.
+extern CAObjHandle BannerHandle;
+extern CAObjHandle LogoHandle;
+extern CAObjHandle RlogoHandle;
+extern CAObjHandle BrandiconHandle;
 
 // ---- panel handles; 0 while the panel is not loaded
 extern int PanelAbout, PanelAlarm, PanelAlert, PanelBalloon, PanelBanner, PanelBrandicon;
@@ -112,6 +170,13 @@ struct Shell_entries {
     void (*show_view)();            // lays out the view in Menu, as the View menu does
     void (*resize_panel)();         // fits the main window to the view, its table included
     void (*realtime_update)();      // marks the live values that changed since the last update
+    void (*show_stations)(int days);    // after a main feed with stations: icons of the
+                                        // current condition and days 1..days, the table, the
+                                        // station selector and the live view
+    void (*check_alarms)();         // the alarms over the station table, now
+    void (*check_alarms_when_due)();    // the live view's: its first display, then each interval
+    void (*show_sun_moon)(int year, int month, int day);    // the live panel's sun and moon
+    void (*read_station_choice)();  // the live panel's station selector -> the live row
 };
 extern Shell_entries Shell;
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "alerts/alerts.h"
 #include "feeds/feeds.h"
 #include "platform/systray.h"
 #include "shared/shared_state.h"
@@ -56,13 +55,6 @@ void Tray_temp_text(float temp, char *text, int size)
         std::snprintf(text, size, "--");
     else
         std::snprintf(text, size, "%02.0f", temp);
-}
-
-// The live row, or nullptr while it holds no station yet (before the first parse).
-static const StationData *Live_row()
-{
-    const StationData *row = &MesoData[Checked_live_station_no(Live_station_no)];
-    return row->id[0] ? row : nullptr;
 }
 
 // ---------------------------------------------------------------- the paste
@@ -175,13 +167,11 @@ void Paste_callback()
 // when there is nothing to alert.
 static void Show_alert_icon()
 {
-    static const char *const level_icons[] = {nullptr, "alert_green.ico", "alert_yellow.ico",
-                                              "alert_amber.ico", "alert_red.ico"};
     const char *name = Warning_flag >= Level_green && Warning_flag <= Level_red
-                           ? level_icons[Warning_flag]
+                           ? Level_icon_file(Warning_flag)
                            : nullptr;
     if (Alarm_flag == 1)
-        name = level_icons[Level_red];
+        name = Level_icon_file(Level_red);
     if (!name)
         return;
     char path[400];

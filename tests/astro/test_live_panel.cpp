@@ -65,7 +65,7 @@ protected:
 TEST_F(Live_panel, shows_the_live_stations_sun_and_moon)
 {
     Put_live_station(40.71f, -74.01f, 5);   // New York
-    Calc_sun_moon(1, 13, 2010);
+    Calc_sun_moon(2010, 1, 13);
     EXPECT_EQ(Text(Live_sunrise_display), "7:19");
     EXPECT_EQ(Text(Live_sunset_display), "16:51");
     EXPECT_EQ(Text(Live_moonrise_display), "6:14");
@@ -78,7 +78,7 @@ TEST_F(Live_panel, shows_the_live_stations_sun_and_moon)
     EXPECT_EQ(W8, 1);
 
     Time_format = 0;
-    Calc_sun_moon(1, 13, 2010);
+    Calc_sun_moon(2010, 1, 13);
     EXPECT_EQ(Text(Live_sunrise_display), "7:19 AM");
     EXPECT_EQ(Text(Live_moonset_display), "3:25 PM");
 }
@@ -87,11 +87,11 @@ TEST_F(Live_panel, shows_the_live_stations_sun_and_moon)
 TEST_F(Live_panel, no_text_keeps_an_earlier_time)
 {
     Put_live_station(40.71f, -74.01f, 5);
-    Calc_sun_moon(1, 13, 2010);
+    Calc_sun_moon(2010, 1, 13);
     ASSERT_EQ(Text(Live_sunrise_display), "7:19");
 
     Put_live_station(78.22f, 15.65f, 23);   // Svalbard in polar night, the Moon below all day
-    Calc_sun_moon(1, 12, 2010);
+    Calc_sun_moon(2010, 1, 12);
     EXPECT_EQ(Text(Live_sunrise_display), "Down all day");
     EXPECT_EQ(Text(Live_sunset_display), "Down all day");
     EXPECT_EQ(Text(Live_moonrise_display), "None");
@@ -104,7 +104,7 @@ TEST_F(Live_panel, no_text_keeps_an_earlier_time)
 TEST_F(Live_panel, zeros_before_the_first_feed)
 {
     Put_live_station(0, 0, 0);
-    Calc_sun_moon(3, 20, 2020);
+    Calc_sun_moon(2020, 3, 20);
     EXPECT_EQ(Text(Live_sunrise_display).substr(0, 2), "6:");
     EXPECT_EQ(Text(Live_sunset_display).substr(0, 3), "18:");
 }

@@ -4,6 +4,14 @@
 
 namespace {
 
+// The main window's visibility, as the panes' updates read it.
+int Window_visible()
+{
+    int visible = -1;
+    GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &visible);
+    return visible;
+}
+
 const char Defaults[] =
     "http://store.test/Skyrell/banner.html http://store.test/Skyrell/logo.html "
     "http://feed.test/auto/velidor/CA/San_Francisco.html?PROMO=RIGHT";
@@ -57,14 +65,14 @@ TEST_F(Brand_pane_test, scheduled_reloads_only_while_the_window_is_visible)
     Update_header_webpages();             // a hidden window's panes wait for the window
     EXPECT_EQ(Panes(), "http://marked.test/ http://marked.test/ http://marked.test/ "
                        "http://marked.test/");
-    EXPECT_EQ(VisibleState, 0);
+    EXPECT_EQ(Window_visible(), 0);
 
     DisplayPanel(PanelMenu);
     Update_banner();
     Update_logo();
     Update_brandicon();                   // an empty page: the pane keeps what it has
     EXPECT_EQ(Panes(), std::string(Defaults) + " http://marked.test/");
-    EXPECT_EQ(VisibleState, 1);
+    EXPECT_EQ(Window_visible(), 1);
 }
 
 TEST_F(Brand_pane_test, nothing_but_a_web_address_reaches_a_pane)

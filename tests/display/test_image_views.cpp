@@ -199,13 +199,29 @@ const Map_case Map_cases[] = {
     {1, "", "jt", 1, "/data/640x480/2xca_jt.gif", true},
 };
 
-TEST_F(Image_views, each_map_choice_requests_its_address)
+// The choices as the user makes them on the panel, with the window hidden so that nothing
+// loads: the animation refused where the map has none, and the address of what was chosen.
+// The addresses of every code are the feeds' table (test_page_addresses.cpp); the requests
+// themselves go through the web engine in the tests below.
+TEST_F(Image_views, each_map_choice_forms_its_address)
 {
+    HidePanel(PanelMenu);
     for (const Map_case &c : Map_cases) {
         SCOPED_TRACE(c.target);
         Testseam_Clear_popups();
-        Choose_map(c.country_index, c.region, c.map, c.animate);
-        Expect_request(Map_service, c.target);
+        SetCtrlIndex(PanelMaps, Maps_country_display, c.country_index);
+        Testseam_Fire_control(PanelMaps, Maps_country_display, EVENT_COMMIT);
+        if (c.country_index == 0) {
+            SetCtrlVal(PanelMaps, Maps_region_display, c.region);
+            Testseam_Fire_control(PanelMaps, Maps_region_display, EVENT_COMMIT);
+        }
+        SetCtrlVal(PanelMaps, Maps_type_display, c.map);
+        SetCtrlVal(PanelMaps, Maps_animate_display, c.animate);
+        Testseam_Fire_control(PanelMaps, Maps_type_display, EVENT_COMMIT);
+        char address[1024];
+        ASSERT_GE(Form_map_address(Country, Region, Maptype, Animate_maps, address,
+                                   sizeof address), 0);
+        EXPECT_EQ(std::string(address), Map_service->base_url() + c.target);
         std::vector<Popup_record> popups = Testseam_Popups_shown();
         if (c.refused) {
             ASSERT_EQ(popups.size(), 1u);
@@ -218,7 +234,6 @@ TEST_F(Image_views, each_map_choice_requests_its_address)
         } else {
             EXPECT_TRUE(popups.empty());
         }
-        Wait_for_pane_at_rest();
     }
 }
 
@@ -271,56 +286,6 @@ TEST_F(Image_views, the_map_type_list_follows_country_and_alaska)
     EXPECT_TRUE(has_infrared());
     GetCtrlAttribute(PanelMaps, Maps_region_display, ATTR_DIMMED, &dimmed);
     EXPECT_EQ(dimmed, 0);
-}
-
-struct Radar_case {
-    int kind;
-    int animate;
-    const char *nexrad;
-    const char *region;
-    const char *city;
-    Sample_service **service;
-    const char *target;
-};
-
-const Radar_case Radar_cases[] = {
-    {0, 0, "MUX", "sf", "San_Francisco", &Radar_service,
-     "/cgi-bin/radar/nids?station=MUX&brand=zr&num=1&delay=15&type=N0R&frame=0&scale="
-     "&noclutter=1&lat=37.500000&lon=-122.250000&label=San_Francisco,+CA"},
-    {0, 1, "MUX", "sf", "San_Francisco", &Radar_service,
-     "/cgi-bin/radar/nids?station=MUX&brand=zr&num=6&delay=50&type=N0R&frame=0&scale=1"
-     "&noclutter=1&lat=37.500000&lon=-122.250000&label=San_Francisco,+CA"},
-    // A city as the feed header gives it, with a blank and an ampersand: encoded.
-    {0, 0, "MUX", "sf", "San Francisco & Bay", &Radar_service,
-     "/cgi-bin/radar/nids?station=MUX&brand=zr&num=1&delay=15&type=N0R&frame=0&scale="
-     "&noclutter=1&lat=37.500000&lon=-122.250000&label=San%20Francisco%20%26%20Bay,+CA"},
-    {1, 0, "MUX", "sf", "San_Francisco", &Icon_service, "/data/640x480/2xradarsf.gif"},
-    {1, 1, "MUX", "sf", "San_Francisco", &Icon_service, "/data/640x480/2xradarsf_anim.gif"},
-    // An empty code is requested with nothing in its place.
-    {0, 0, "", "sf", "San_Francisco", &Radar_service,
-     "/cgi-bin/radar/nids?station=&brand=zr&num=1&delay=15&type=N0R&frame=0&scale="
-     "&noclutter=1&lat=37.500000&lon=-122.250000&label=San_Francisco,+CA"},
-    {1, 0, "MUX", "", "San_Francisco", &Icon_service, "/data/640x480/2xradar.gif"},
-    // The national radar ignores the location.
-    {2, 0, "", "", "", &Map_service, "/data/640x480/2xus_rd.gif"},
-    {2, 1, "", "", "", &Map_service, "/data/640x480/2xus_rd_anim.gif"},
-};
-
-TEST_F(Image_views, each_radar_choice_requests_its_address)
-{
-    Lat = 37.5f;
-    Lon = -122.25f;
-    snprintf(State, sizeof State, "%s", "CA");
-    for (const Radar_case &c : Radar_cases) {
-        SCOPED_TRACE(c.target);
-        snprintf(City, sizeof City, "%s", c.city);
-        SetCtrlVal(PanelRadar, Radar_nexrad_display, c.nexrad);
-        SetCtrlVal(PanelRadar, Radar_region_display, c.region);
-        Reset_services();
-        Choose_radar(c.kind, c.animate);
-        Expect_request(*c.service, c.target);
-        Wait_for_pane_at_rest();
-    }
 }
 
 TEST_F(Image_views, a_radar_code_outside_the_feed_alphabet_is_not_requested_and_reported_once)
@@ -393,30 +358,17 @@ TEST_F(Image_views, a_feed_without_a_radar_site_requests_the_station_radar_with_
     Wait_for_pane_at_rest();
 }
 
-TEST_F(Image_views, each_severe_map_comes_from_its_host)
+// The ring leaves the map browser as it is; which image each value asks for, from which
+// host, is the feeds' table (test_page_addresses.cpp).
+TEST_F(Image_views, the_severe_ring_does_not_hide_the_map_browser)
 {
-    struct Severe_case {
-        int value;
-        Sample_service **service;
-        const char *target;
-    };
-    const Severe_case cases[] = {
-        {0, &Feed_service, "/data/severe/current_severe_nosponsor.gif"},
-        {1, &Map_service, "/data/severe/today_severeforecast.gif"},
-        {2, &Map_service, "/data/severe/tomorrow_severeforecast.gif"},
-        {3, &Feed_service, "/data/severe/current_REP_nosponsor.gif"},
-        {4, &Map_service, "/data/images/tropical.gif"},
-    };
-    for (const Severe_case &c : cases) {
-        SCOPED_TRACE(c.target);
-        Reset_services();
+    HidePanel(PanelMenu);
+    for (int value = 0; value < 5; value++) {
+        SCOPED_TRACE(value);
         Set_map_browser_visible(1);
-        SetCtrlVal(PanelAlert, Alert_map_display, c.value);
+        SetCtrlVal(PanelAlert, Alert_map_display, value);
         Testseam_Fire_control(PanelAlert, Alert_map_display, EVENT_COMMIT);
-        // The ring does not hide the map browser.
         EXPECT_TRUE(Map_browser_visible());
-        Expect_request(*c.service, c.target);
-        Wait_for_pane_at_rest();
     }
 }
 

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(Live_view_test, whole_feed_shows_the_nearest_station_with_units)
 {
-    Calc_sun_moon(Month, Day, Yyyy);
+    Calc_sun_moon(Yyyy, Month, Day);
     std::string sunrise_at_null_island = Text(PanelLive, Live_sunrise_display);
     ASSERT_TRUE(Fetch_san_francisco());
     ASSERT_EQ(No_rows, 24);
@@ -64,7 +64,7 @@ TEST_F(Live_view_test, whole_feed_shows_the_nearest_station_with_units)
     // sun and moon of the new location right after its first parse
     std::string sunrise = Text(PanelLive, Live_sunrise_display);
     EXPECT_NE(sunrise, sunrise_at_null_island);
-    Calc_sun_moon(Month, Day, Yyyy);
+    Calc_sun_moon(Yyyy, Month, Day);
     EXPECT_EQ(Text(PanelLive, Live_sunrise_display), sunrise);
 }
 

@@ -92,6 +92,10 @@ TEST_F(Logged_test, only_http_and_https_addresses_are_opened)
         {"/usr/bin/xterm", nullptr},
         {"http:/no-host", nullptr},
         {"", nullptr},
+        // a line end or a tab inside is a cut or joined value, not an address
+        {"http://example.com/a\nb", nullptr},
+        {"http://example.com/a\tb", nullptr},
+        {"http://example.com/a\x7f", nullptr},
     };
     std::vector<std::string> expected;
     for (const Case &c : cases) {
@@ -102,6 +106,15 @@ TEST_F(Logged_test, only_http_and_https_addresses_are_opened)
             expected.push_back(c.opened);
     }
     EXPECT_EQ(Logged("open"), expected);
+}
+
+// The check the brand settings and the web panes make is the one the opening makes.
+TEST(Web_address, the_test_agrees_with_what_is_opened)
+{
+    for (const char *address : {"http://example.com/a b.html", "  https://example.com/\r\n"})
+        EXPECT_EQ(Shell_Is_web_address(address), 1) << address;
+    for (const char *address : {"http://example.com/a\nb", "http:///x", "javascript:alert(1)", ""})
+        EXPECT_EQ(Shell_Is_web_address(address), 0) << address;
 }
 
 TEST_F(Logged_test, verbs_other_than_open_and_null_addresses_are_refused)

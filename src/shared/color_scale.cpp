@@ -1,6 +1,6 @@
 // The colour scale of the stations table and the favourites: white at 0 through pink,
 // purple, blue, green, yellow and orange to red at 90 and dark red at 100, paled by a lift.
-#include "display/display.h"
+#include "shared/color_scale.h"
 
 #include <cmath>
 
