@@ -53,7 +53,7 @@ static void Place_status_bar(int view_bottom)
 }
 
 // Where the right pane sits beside the views (its place in the resource).
-constexpr int Right_pane_left = 638;
+constexpr int Right_pane_left = 642;
 
 // The stations view: the table is never taller than the room the window has for it (its rows
 // scroll inside it), so the status bar stays in sight; the panel is as wide as the table, the

@@ -11,9 +11,9 @@
 
 #include "feeds/feeds.h"
 #include "platform/inet.h"
-#include "platform/shell.h"
 #include "platform/userint.h"
 #include "shared/shared_state.h"
+#include "shared/web_page.h"
 #include "ui/menu_numbers.h"
 
 namespace {
@@ -136,7 +136,7 @@ void Open_station_history(const char *id)
     char address[Address_size];
     int length = Form_station_history_address(id, address, sizeof address);
     if (length > 0)
-        ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
+        Open_web_page(address);
 }
 
 void Open_street_map(const StationData &s)
@@ -148,7 +148,7 @@ void Open_street_map(const StationData &s)
                                      "/maps/map.adp?latlongtype=decimal&latitude=%s&longitude=%s",
                                      {lat, lon});
     if (length > 0)
-        ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
+        Open_web_page(address);
 }
 
 }  // namespace

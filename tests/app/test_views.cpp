@@ -98,13 +98,13 @@ struct Size_case {
     int net_height;            // the stations panel's height after (net view only)
 };
 
-// The width the stations view asks for a table of 900 (5 + 900 + 5): with the right pane (157)
+// The width the stations view asks for a table of 900 (5 + 900 + 5): with the right pane (153)
 // beside it when the screen has room for both, else without it (the pane steps aside).
 int Wide_table_window()
 {
     int screen_height = 0, screen_width = 0;
     GetScreenSize(&screen_height, &screen_width);
-    return screen_width >= 910 + 157 ? 910 + 157 : 910;
+    return screen_width >= 910 + 153 ? 910 + 153 : 910;
 }
 
 TEST_F(Views, resize_caps_the_window_and_sets_scroll_bars_from_what_the_view_needs)
@@ -127,7 +127,7 @@ TEST_F(Views, resize_caps_the_window_and_sets_scroll_bars_from_what_the_view_nee
         // scroll bar and the status bar stays in sight
         {View_net, 620, 795, 471, 0, 620, 795, 0, 470},
         {View_net, 620, 795, 2000, 0, 620, 795, 0, 470},
-        // a table wider than the room left of the right pane (638): the pane moves to the
+        // a table wider than the room left of the right pane (642): the pane moves to the
         // right of the table's panel and the window may be as wide as both
         {View_net, 620, 1200, 400, 900, 620, wide, 0, 400},
         {View_net, 620, 850, 400, 900, 620, 850, 1, 400},
@@ -164,7 +164,7 @@ TEST_F(Views, the_stations_view_widens_the_window_to_its_table_and_leaving_narro
     Menu_callback();
     EXPECT_EQ(Panel_int(PanelMenu, ATTR_WIDTH), wide);
     EXPECT_EQ(Panel_int(PanelRlogo, ATTR_LEFT), 910) << "the right pane beside the table";
-    EXPECT_EQ(Panel_visible(PanelRlogo), wide == 910 + 157) << "or aside on a narrow screen";
+    EXPECT_EQ(Panel_visible(PanelRlogo), wide == 910 + 153) << "or aside on a narrow screen";
     EXPECT_EQ(Panel_int(PanelMenu, ATTR_SCROLL_BARS), 0);
     // a user's narrower size holds until the next change of view or table
     SetPanelAttribute(PanelMenu, ATTR_WIDTH, 850);
@@ -175,7 +175,7 @@ TEST_F(Views, the_stations_view_widens_the_window_to_its_table_and_leaving_narro
     Menu = View_live;
     Menu_callback();
     EXPECT_EQ(Panel_int(PanelMenu, ATTR_WIDTH), 795);
-    EXPECT_EQ(Panel_int(PanelRlogo, ATTR_LEFT), 638) << "the right pane back in its place";
+    EXPECT_EQ(Panel_int(PanelRlogo, ATTR_LEFT), 642) << "the right pane back in its place";
     EXPECT_TRUE(Panel_visible(PanelRlogo));
 }
 
