@@ -307,10 +307,12 @@ static void Paint_round(QPainter &painter, const QRect &area, double fraction,
     }
 
     // The digits sit in the opening of the scale, drawn before the needle so that the needle
-    // stays whole where they meet.
+    // stays whole where they meet. Their line ends well inside the rim: a box smaller than the
+    // font's line would centre the text on the rim at a larger font.
     painter.setPen(digital);
-    QRectF digits(centre.x() - radius * 0.45, centre.y() + radius * 0.56, radius * 0.9,
-                  radius * 0.3);
+    double line = painter.fontMetrics().height();
+    QRectF digits(centre.x() - radius * 0.45, centre.y() + radius * 0.82 - line, radius * 0.9,
+                  line);
     painter.drawText(digits, Qt::AlignCenter, value_text);
 
     if (fraction < 0)   // no value: no needle
