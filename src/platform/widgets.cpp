@@ -272,6 +272,30 @@ static void Paint_thermometer(QPainter &painter, const QRect &area, double fract
                      Qt::AlignCenter, value_text);
 }
 
+// The round face of a gauge or dial, centred in `area`: the frame on the scale background,
+// and the inner disc (its radius `inner` of the face's) in the fill colour. False when the
+// area is too small to draw in.
+static bool Paint_face(QPainter &painter, const QRect &area, double inner, const QColor &fill,
+                       const QColor &scale_back, const QColor &frame, QPointF &centre,
+                       double &radius)
+{
+    int side = std::min(area.width(), area.height()) - 2;
+    if (side <= 8)
+        return false;
+    QRectF face(area.left() + (area.width() - side) / 2.0, area.top() + (area.height() - side) / 2.0,
+                side, side);
+    centre = face.center();
+    radius = side / 2.0;
+
+    painter.setPen(QPen(frame, 2));
+    painter.setBrush(scale_back);
+    painter.drawEllipse(face);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(centre, radius * inner, radius * inner);
+    return true;
+}
+
 // Gauge and dial: a round face with a 270-degree scale opening at the bottom, a needle from
 // the centre, the value as digits in the opening.
 static void Paint_round(QPainter &painter, const QRect &area, double fraction,
@@ -279,20 +303,10 @@ static void Paint_round(QPainter &painter, const QRect &area, double fraction,
                         const QColor &scale, const QColor &scale_back, const QColor &digital,
                         const QColor &frame)
 {
-    int side = std::min(area.width(), area.height()) - 2;
-    if (side <= 8)
+    QPointF centre;
+    double radius = 0;
+    if (!Paint_face(painter, area, 0.82, fill, scale_back, frame, centre, radius))
         return;
-    QRectF face(area.left() + (area.width() - side) / 2.0, area.top() + (area.height() - side) / 2.0,
-                side, side);
-    QPointF centre = face.center();
-    double radius = side / 2.0;
-
-    painter.setPen(QPen(frame, 2));
-    painter.setBrush(scale_back);
-    painter.drawEllipse(face);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawEllipse(centre, radius * 0.82, radius * 0.82);
 
     // Angles in degrees, counter-clockwise from three o'clock: the scale runs from 225 (lower
     // left, minimum) clockwise to -45 (lower right, maximum).
@@ -334,20 +348,10 @@ static void Paint_compass(QPainter &painter, const QRect &area, double turn,
                           const QColor &scale, const QColor &scale_back, const QColor &digital,
                           const QColor &frame)
 {
-    int side = std::min(area.width(), area.height()) - 2;
-    if (side <= 8)
+    QPointF centre;
+    double radius = 0;
+    if (!Paint_face(painter, area, 0.86, fill, scale_back, frame, centre, radius))
         return;
-    QRectF face(area.left() + (area.width() - side) / 2.0, area.top() + (area.height() - side) / 2.0,
-                side, side);
-    QPointF centre = face.center();
-    double radius = side / 2.0;
-
-    painter.setPen(QPen(frame, 2));
-    painter.setBrush(scale_back);
-    painter.drawEllipse(face);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawEllipse(centre, radius * 0.86, radius * 0.86);
 
     // Directions as (sin, -cos) of the angle clockwise from north: screen y grows downwards.
     auto towards = [](double degrees) {
