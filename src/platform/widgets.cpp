@@ -523,10 +523,17 @@ QString Ring_widget::Shown_text() const
     return metrics.elidedText(whole, Qt::ElideMiddle, room);
 }
 
+// Measuring the item is text shaping: it is done again only when the item, the room or the
+// font changed, not on every item a refill of the list inserts after it.
 void Ring_widget::Follow_item()
 {
     QString whole = currentText();
-    QString tip = Shown_text() != whole ? whole : QString();
+    int room = Text_room();
+    if (followed_.valid && followed_.whole == whole && followed_.room == room &&
+        followed_.font == font())
+        return;
+    followed_ = {true, whole, room, font(), Shown_text()};
+    QString tip = followed_.shown != whole ? whole : QString();
     if (toolTip() != tip)
         setToolTip(tip);
 }
@@ -537,7 +544,7 @@ void Ring_widget::Follow_item()
 void Ring_widget::paintEvent(QPaintEvent *)
 {
     Follow_item();
-    QString shown = Shown_text();
+    QString shown = followed_.shown;
     QStylePainter painter(this);
     painter.setPen(palette().color(QPalette::Text));
     QStyleOptionComboBox option;

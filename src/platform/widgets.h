@@ -133,6 +133,14 @@ protected:
 
 private:
     int Text_room() const;
+
+    struct Followed {               // the item as last measured
+        bool valid = false;
+        QString whole;
+        int room = 0;
+        QFont font;
+        QString shown;
+    } followed_;
 };
 
 class Picture_widget : public QWidget {
