@@ -51,7 +51,9 @@ private:
             bool cr_lf = through_lf >= 2 && lf[-1] == '\r';
             std::size_t n = through_lf - (cr_lf ? 1 : 0);
             if (n <= Feed_line_size - 1) {
-                std::memcpy(line, start, n);
+                // The block holds a whole line's room from here: a copy of fixed size is a
+                // few vector moves, where one of the line's own length is a slow string copy.
+                std::memcpy(line, start, Feed_line_size);
                 line[n - 1] = '\n';
                 line[n] = '\0';
                 pos_ += through_lf;
