@@ -73,10 +73,14 @@ struct Metar_rule {
 extern const Metar_rule Metar_rules[];
 extern const int Metar_rule_count;
 
-// Tests the rules in order on one line; the first that matches handles it.
+// Tests the rules in order on one line of `length` characters (strlen when not given); the
+// first that matches handles it.
+Parse_end Apply_metar_rules(Metar_parse &state, const char *line, std::size_t length);
 Parse_end Apply_metar_rules(Metar_parse &state, const char *line);
 // The number of the first rule that matches the line in this state, -1 when none does; match
 // is filled for its handler, its word read into word (Feed_line_size characters).
+int Choose_metar_rule(const Metar_parse &state, const char *line, std::size_t length, char *word,
+                      Rule_match &match);
 int Choose_metar_rule(const Metar_parse &state, const char *line, char *word, Rule_match &match);
 // Only the rules that hold in every state (error pages, the candidate list) on one line.
 Parse_end Apply_error_page_rules(const char *line);

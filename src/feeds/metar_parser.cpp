@@ -19,7 +19,8 @@ class Feed_reader {
 public:
     explicit Feed_reader(std::FILE *file) : file_(file) {}
 
-    bool read_line(char *line)
+    // The piece's length, 0 at the end of the file.
+    std::size_t read_line(char *line)
     {
         if (len_ - pos_ >= Feed_line_size)
             return read_line_in_block(line);
@@ -35,14 +36,14 @@ public:
                 break;
         }
         line[n] = '\0';
-        return n > 0;
+        return n;
     }
 
 private:
     // The same as the loop above when a whole piece and the byte after it lie in the block:
     // before the first LF there is no CR LF pair, so only a CR right before that LF shortens
     // the piece.
-    bool read_line_in_block(char *line)
+    std::size_t read_line_in_block(char *line)
     {
         const char *start = block_ + pos_;
         const char *lf = static_cast<const char *>(std::memchr(start, '\n', Feed_line_size));
@@ -57,13 +58,13 @@ private:
                 line[n - 1] = '\n';
                 line[n] = '\0';
                 pos_ += through_lf;
-                return true;
+                return n;
             }
         }
         std::memcpy(line, start, Feed_line_size - 1);
         line[Feed_line_size - 1] = '\0';
         pos_ += Feed_line_size - 1;
-        return true;
+        return Feed_line_size - 1;
     }
 
     int peek()
@@ -206,8 +207,11 @@ int Process_metar_data()
     {
         Feed_reader reader(file);
         char line[Feed_line_size];
-        while (end == Parse_end::none && reader.read_line(line))
-            end = Apply_metar_rules(state, line);
+        while (end == Parse_end::none)
+            if (std::size_t length = reader.read_line(line))
+                end = Apply_metar_rules(state, line, length);
+            else
+                break;
     }
     std::fclose(file);
 
@@ -225,7 +229,7 @@ int Process_metar_error_answer(const char *path)
     {
         Feed_reader reader(file);
         char line[Feed_line_size];
-        while (end == Parse_end::none && reader.read_line(line)) {
+        while (end == Parse_end::none && reader.read_line(line) > 0) {
             end = Apply_error_page_rules(line);
             if (end == Parse_end::candidate_list)
                 end = Parse_end::none;   // a list is read from metar.txt, which this is not

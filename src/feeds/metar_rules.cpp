@@ -422,7 +422,12 @@ bool State_allows(const Metar_parse &state, unsigned when)
 
 int Choose_metar_rule(const Metar_parse &state, const char *line, char *word, Rule_match &match)
 {
-    std::size_t length = std::strlen(line);
+    return Choose_metar_rule(state, line, std::strlen(line), word, match);
+}
+
+int Choose_metar_rule(const Metar_parse &state, const char *line, std::size_t length, char *word,
+                      Rule_match &match)
+{
     Colons colons;
     Rule_mask known = 0;
     unsigned holds = State_conditions(state);
@@ -461,12 +466,17 @@ int Choose_metar_rule(const Metar_parse &state, const char *line, char *word, Ru
     return -1;
 }
 
-Parse_end Apply_metar_rules(Metar_parse &state, const char *line)
+Parse_end Apply_metar_rules(Metar_parse &state, const char *line, std::size_t length)
 {
     char word[Feed_line_size];
     Rule_match match{line, line, word, 0.0, 0};
-    int rule = Choose_metar_rule(state, line, word, match);
+    int rule = Choose_metar_rule(state, line, length, word, match);
     return rule < 0 ? Parse_end::none : Metar_rules[rule].handler(state, match);
+}
+
+Parse_end Apply_metar_rules(Metar_parse &state, const char *line)
+{
+    return Apply_metar_rules(state, line, std::strlen(line));
 }
 
 Parse_end Apply_error_page_rules(const char *line)
