@@ -28,16 +28,22 @@ inline void Write_settings_with_home(const std::filesystem::path &setup, const c
     DiscardPanel(panel);
 }
 
-// "Start with the main window hidden" switched on in an existing settings file.
-inline void Set_start_hidden(const std::filesystem::path &setup)
+// One control of the program options changed in an existing settings file.
+inline void Set_program_option(const std::filesystem::path &setup, int control, int value)
 {
     Install_callback_table();
     int panel = LoadPanel(0, "menu.uir", Uir_panel_program);
     ASSERT_GT(panel, 0);
     ASSERT_EQ(RecallPanelState(panel, setup.c_str(), Setup_program), 0);
-    SetCtrlVal(panel, Program_hidden_display, 1);
+    SetCtrlVal(panel, control, value);
     ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_program), 0);
     DiscardPanel(panel);
+}
+
+// "Start with the main window hidden" switched on in an existing settings file.
+inline void Set_start_hidden(const std::filesystem::path &setup)
+{
+    Set_program_option(setup, Program_hidden_display, 1);
 }
 
 // The update interval of an existing settings file set to 0 minutes: the program then asks for
@@ -45,13 +51,7 @@ inline void Set_start_hidden(const std::filesystem::path &setup)
 // show in the service's log (Wait_for_passes).
 inline void Set_update_every_pass(const std::filesystem::path &setup)
 {
-    Install_callback_table();
-    int panel = LoadPanel(0, "menu.uir", Uir_panel_program);
-    ASSERT_GT(panel, 0);
-    ASSERT_EQ(RecallPanelState(panel, setup.c_str(), Setup_program), 0);
-    SetCtrlVal(panel, Program_timer_display, 0);
-    ASSERT_EQ(SavePanelState(panel, setup.c_str(), Setup_program), 0);
-    DiscardPanel(panel);
+    Set_program_option(setup, Program_timer_display, 0);
 }
 
 }  // namespace e2e
