@@ -54,7 +54,6 @@ void Warning_thread_function_callback(int, int, unsigned int, int, void *data)
 {
     auto *request = static_cast<Download_request *>(data);
     PoolWarning = CmtDiscardThreadPool(PoolWarning);
-    Note_download_outcome(request);
     if (request->file_replaced) {
         Warning_bytes = request->bytes > 0x7fffffff ? 0x7fffffff
                                                     : static_cast<int>(request->bytes);

@@ -30,7 +30,6 @@ int Sponsor_thread_function(void *request)
 void Sponsor_thread_function_callback(int, int, unsigned int, int, void *request)
 {
     PoolSponsor = CmtDiscardThreadPool(PoolSponsor);
-    Note_download_outcome(static_cast<Download_request *>(request));
     delete static_cast<Download_request *>(request);
     Sponsor_update_flag = 1;
     Process_branding_data();

@@ -20,10 +20,36 @@ int Download_job_exists(int pool, int function_id)
     return status >= 0 ? 1 : 0;
 }
 
+// The reason a write failed, the text after the last ": " of the failure ("... metar.txt: No
+// space left on device"); the whole failure when it has no such part.
+static const char *Write_failure_reason(const char *failure)
+{
+    const char *colon = std::strrchr(failure, ':');
+    return colon && colon[1] == ' ' && colon[2] != '\0' ? colon + 2 : failure;
+}
+
+static void Note_download_outcome(const Download_request *request)
+{
+    if (request->file_replaced)
+        Clear_write_trouble(Trouble_feed);
+    else if (request->write_failed)
+        Note_write_trouble(Trouble_feed, request->path, Write_failure_reason(request->failure));
+}
+
+// Every job's completion: the outcome every kind shares, then the job's own.
+static void Download_completion(int pool, int function_id, unsigned int event, int value,
+                                void *data)
+{
+    auto *request = static_cast<Download_request *>(data);
+    Note_download_outcome(request);
+    request->completion(pool, function_id, event, value, data);
+}
+
 int Schedule_download_job(int *pool, int *function_id, int (*worker)(void *),
                           void (*completion)(int, int, unsigned int, int, void *),
                           Download_request *request)
 {
+    request->completion = completion;
     int result = CmtNewThreadPool(1, pool);
     if (result < 0) {
         *pool = 0;
@@ -31,7 +57,7 @@ int Schedule_download_job(int *pool, int *function_id, int (*worker)(void *),
         return result;
     }
     result = CmtScheduleThreadPoolFunctionAdv(*pool, worker, request, Cmt_priority_normal,
-                                              completion, Cmt_event_function_end, request,
+                                              Download_completion, Cmt_event_function_end, request,
                                               CmtGetCurrentThreadID(), function_id);
     if (result < 0) {
         *pool = CmtDiscardThreadPool(*pool);
@@ -54,17 +80,6 @@ static void Trace_failed_fetch(Download_request *request, const Inet_result &res
                 request->url[0] != '\0' ? request->url : request->path, request->failure);
 }
 
-void Note_download_outcome(const Download_request *request)
-{
-    if (request->file_replaced)
-        Clear_write_trouble(Trouble_feed);
-    else if (request->write_failed) {
-        // the reason is what follows the last ": " ("... metar.txt: No space left on device")
-        const char *reason = std::strrchr(request->failure, ':');
-        Note_write_trouble(Trouble_feed, request->path, reason ? reason + 2 : request->failure);
-    }
-}
-
 void Fetch_to_file(Download_request *request)
 {
     Inet_options options;
@@ -81,7 +96,6 @@ void Fetch_to_file(Download_request *request)
     request->complete = result.complete ? 1 : 0;
     request->file_replaced = result.file_replaced ? 1 : 0;
     request->refused_kept = result.refused_answer_kept ? 1 : 0;
-    request->body_refused = result.body_refused ? 1 : 0;
     request->write_failed = result.write_failed ? 1 : 0;
     request->http_status = result.http_status;
     request->bytes = result.bytes;

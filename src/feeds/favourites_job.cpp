@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/log.h"
 #include "platform/threadpool.h"
 #include "platform/utility.h"
 #include "shared/shared_state.h"
@@ -46,7 +45,6 @@ void Fav_thread_function_callback(int pool, int, unsigned int, int, void *data)
 {
     auto *request = static_cast<Download_request *>(data);
     CmtDiscardThreadPool(pool);
-    Note_download_outcome(request);
     int n = request->slot;
     bool current = Valid_slot(n) && Fav_job[n] == request;
     if (current) {
@@ -60,7 +58,7 @@ void Fav_thread_function_callback(int pool, int, unsigned int, int, void *data)
             Fav_bytes[n] = static_cast<int>(request->bytes > 0x7fffffff ? 0x7fffffff
                                                                          : request->bytes);
         else if (request->file_replaced)
-            Log_Failure("feeds", path, std::strerror(errno));
+            Report_write_trouble(Trouble_feed, "feeds", path, std::strerror(errno));
         Process_fav_data(n);
     }
     // an answer for an address no longer in its slot is dropped

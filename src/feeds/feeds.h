@@ -254,12 +254,13 @@ struct Download_request {
     int switch_led;                 // 1: the main-feed light is on while the fetch runs
     int lookup;                     // main feed: the run looks up a new location
     int slot;                       // favourites: the slot the job serves; 0 once dropped
+    // the job's own completion, run after the shared one has noted the outcome
+    void (*completion)(int, int, unsigned int, int, void *);
     // outcome, written by the worker before it ends
     int response_arrived;           // an HTTP answer came
     int complete;                   // the body came whole
     int file_replaced;              // the target now holds this answer
     int refused_kept;               // the error answer is in refused_path
-    int body_refused;               // accept_body refused the answer
     int write_failed;               // the answer could not be written (a full disk)
     char failure[300];              // why the fetch failed; "" when the file was replaced
     long http_status;
@@ -269,16 +270,14 @@ struct Download_request {
 // 1 while the function last scheduled in the pool still exists (waiting, running, or ended
 // with its completion not yet run).
 int Download_job_exists(int pool, int function_id);
-// Creates a one-thread pool and schedules worker(request) with completion on the UI thread.
-// 0 when scheduled; below 0 when the pool or its thread could not be made: then no job
+// Creates a one-thread pool and schedules worker(request) with completion on the UI thread;
+// before the completion, a file that could not be written is told in the tray's tool tip
+// until a download is written again (the trace was left by the fetch). 0 when scheduled; below 0 when the pool or its thread could not be made: then no job
 // exists, the pool handle is 0 again and the request has been deleted.
 int Schedule_download_job(int *pool, int *function_id, int (*worker)(void *),
                           void (*completion)(int, int, unsigned int, int, void *),
                           Download_request *request);
 void Fetch_to_file(Download_request *request);  // the worker's fetch, on the worker's thread
-// In the completion, on the UI thread: a file that could not be written is told in the
-// tray's tool tip until a download is written again (the trace was left by the fetch).
-void Note_download_outcome(const Download_request *request);
 // 1 when an answer of the main feed or of a favourite holds anything their parsers read (a
 // location header, a station section or block, a candidate list, the service's error texts);
 // 0 for any other page, which is no feed. Safe on a worker's thread.

@@ -40,7 +40,6 @@ void Metar_thread_function_callback(int, int, unsigned int, int, void *data)
 {
     auto *request = static_cast<Download_request *>(data);
     PoolMetar = CmtDiscardThreadPool(PoolMetar);
-    Note_download_outcome(request);
     int error_page = 0;
     if (request->refused_kept) {
         // An error status: its page is checked for the service's error texts, but the

@@ -105,7 +105,6 @@ int Upgrade_thread_function(void *data)
 void Upgrade_thread_function_callback(int, int, unsigned int, int, void *data)
 {
     PoolUpgrade = CmtDiscardThreadPool(PoolUpgrade);
-    Note_download_outcome(static_cast<Download_request *>(data));
     delete static_cast<Download_request *>(data);
     Process_upgrade();
 }
