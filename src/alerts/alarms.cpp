@@ -123,7 +123,7 @@ void Alarm_update()
         SetCtrlVal(PanelBalloon, Balloon_alarm_display, Alarm_message);
     char icon[400];
     std::snprintf(icon, sizeof icon, "%s/icons/%s", Directory_name,
-                  Alarm_flag ? "alert_red.ico" : "alert_gray.ico");
+                  Level_icon_file(Alarm_flag ? Level_red : Level_none));
     DisplayImageFile(PanelStatus, Status_alarm_icon_display, icon);
     if (Alarm_flag != Last_alarm_flag) {
         Tray_flag = 1;

@@ -42,8 +42,6 @@ Astro_place Live_place()
 static Horizon_events Search_live_day(Horizon_events (*search)(const Astro_place &, int, int, int),
                                       int year, int month, int day)
 {
-    M8 = 0;
-    W8 = 0;
     const Horizon_events events = search(Live_place(), year, month, day);
     M8 = events.rise_found;
     W8 = events.set_found;

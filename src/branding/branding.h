@@ -21,8 +21,6 @@ void Forget_brand_pane_pages();      // the pages the brand panes were last sent
 // ---- brand settings and brand file
 void Initialize_brand_links();       // the built-in defaults
 int Process_branding_data();         // reads brand.txt into BrandData and applies it; 0
-// 1 for an absolute http or https address (scheme, "://", a host); the only kind of address
-// the brand file may set and the only kind a brand pane is sent to.
 
 // ---- brand download
 void Get_sponsor_code();             // starts the brand download unless it runs or no code
