@@ -73,6 +73,9 @@ const Colour_target Targets[] = {
       Live_moonrise_display, Live_moonset_display, Live_moon_illum_display,
       Live_forecast_button, Live_history_button, Live_sky_button, Live_station_page_button,
       Live_find_button}},
+    // the captions that repeat the rain, gust and wind-chill labels, in those labels' colour
+    {&PanelLive, &B.text_color, ATTR_TEXT_COLOR,
+     {Live_rain_caption_display, Live_gust_caption_display, Live_chill_caption_display}},
     {&PanelStatus, &B.text_color, ATTR_TEXT_COLOR,
      {Status_warning_display, Status_alarm_display, Status_upgrade_display}},
     {&PanelMaps, &B.text_color, ATTR_LABEL_COLOR,
@@ -97,26 +100,6 @@ const Colour_target Targets[] = {
     {&PanelAlarm, &B.text_color, ATTR_LABEL_COLOR, {Alarm_timer_display}},
 };
 
-// A caption that repeats a value's label beside it shows in the colour of that label.
-struct Caption_of {
-    int caption;
-    int value;
-};
-const Caption_of Live_captions[] = {
-    {Live_rain_caption_display, Live_rain_display},
-    {Live_gust_caption_display, Live_gust_display},
-    {Live_chill_caption_display, Live_chill_display},
-};
-
-void Colour_captions()
-{
-    for (const Caption_of &pair : Live_captions) {
-        int colour = 0;
-        if (GetCtrlAttribute(PanelLive, pair.value, ATTR_LABEL_COLOR, &colour) == 0)
-            SetCtrlAttribute(PanelLive, pair.caption, ATTR_TEXT_COLOR, colour);
-    }
-}
-
 }  // namespace
 
 void Update_colors()
@@ -136,7 +119,6 @@ void Update_colors()
     }
     for (int i = 1; i <= Max_favorites; i++)
         SetCtrlAttribute(PanelLive, Live_fav_display[i], ATTR_TEXT_COLOR, B.text_color);
-    Colour_captions();
 }
 
 void Brand_colors_menu(int, int, void *, int)
