@@ -49,8 +49,8 @@ static void Refuse_host_value(const char *path, const char *name, const char *wh
 
 // One "Name=value" line; comments start with '#' or ';'. A trailing '/' is dropped,
 // since every address adds its own path after the host. A value that is no web address,
-// or longer than its setting holds, is refused with the key named, never cut. True when it
-// set Feed_server.
+// or longer than its setting holds, is refused with the key named, never cut. True when the
+// line gave Feed_server a value, taken or refused (a refused one has been told).
 static bool Apply_host_line(const char *path, char *line)
 {
     RemoveSurroundingWhiteSpace(line);
@@ -66,7 +66,6 @@ static bool Apply_host_line(const char *path, char *line)
     size_t length = strlen(value);
     if (length > 0 && value[length - 1] == '/')
         value[--length] = '\0';
-    bool feed_server_set = false;
     for (const Host_setting &setting : Host_settings) {
         if (strcmp(line, setting.name) != 0 || value[0] == '\0')
             continue;
@@ -80,10 +79,10 @@ static bool Apply_host_line(const char *path, char *line)
             Refuse_host_value(path, setting.name, why);
         } else {
             snprintf(setting.value, setting.size, "%s", value);
-            feed_server_set = feed_server_set || strcmp(setting.name, "Feed_server") == 0;
         }
+        return strcmp(setting.name, "Feed_server") == 0;   // the names are unique
     }
-    return feed_server_set;
+    return false;
 }
 
 // The next whole line, of any length (a long comment is one line, never several).
@@ -153,8 +152,7 @@ void Read_host_settings()
                  Host_problems);
         MessagePopup("Host Settings Error", text);
     }
-    // A refused Feed_server has been told already.
-    if (!feed_server_given && strstr(Host_problems, "Feed_server ") == nullptr)
+    if (!feed_server_given)
         Report_missing_feed_server(path, read_failed ? strerror(read_errno) : nullptr);
     Apply_built_in_hosts();
 }

@@ -156,7 +156,6 @@ void Update_live_station_no()
     }
     Live_station_no = Checked_live_station_no(Live_station_no);
     Update_station_list();
-    SetCtrlVal(PanelLive, Live_station_id_display, MesoData[Live_station_no].id);
 }
 
 void Update_live_display()
