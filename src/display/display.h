@@ -100,6 +100,8 @@ int Severe_callback(int panel, int control, int event, void *callbackData, int e
                     int eventData2);
 
 // ---- links to the service's and the maker's pages (web_links.cpp)
+// Opens a page the feeds' address module formed (its length, or -1 when there is none).
+void Open_formed_page(int length, const char *address);
 void Open_velidor_link();
 void Velidor_menu(int menuBar, int menuItem, void *callbackData, int panel);
 void Zirorurivade_menu(int menuBar, int menuItem, void *callbackData, int panel);

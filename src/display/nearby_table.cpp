@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "feeds/feeds.h"
-#include "platform/inet.h"
 #include "platform/userint.h"
 #include "shared/shared_state.h"
 #include "shared/web_page.h"
@@ -134,21 +133,13 @@ bool Has_position(const StationData &s)
 void Open_station_history(const char *id)
 {
     char address[Address_size];
-    int length = Form_station_history_address(id, address, sizeof address);
-    if (length > 0)
-        Open_web_page(address);
+    Open_formed_page(Form_station_history_address(id, address, sizeof address), address);
 }
 
 void Open_street_map(const StationData &s)
 {
-    char lat[32], lon[32], address[Address_size];
-    std::snprintf(lat, sizeof lat, "%0.4f", static_cast<double>(s.lat));
-    std::snprintf(lon, sizeof lon, "%0.4f", static_cast<double>(s.lon));
-    int length = Inet_Build_url_into(address, sizeof address, Street_map_server,
-                                     "/maps/map.adp?latlongtype=decimal&latitude=%s&longitude=%s",
-                                     {lat, lon});
-    if (length > 0)
-        Open_web_page(address);
+    char address[Address_size];
+    Open_formed_page(Form_street_map_address(s, address, sizeof address), address);
 }
 
 }  // namespace

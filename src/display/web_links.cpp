@@ -17,27 +17,18 @@ namespace {
 
 constexpr int Link_address_size = 2048;   // more than the longest base and values together
 
-void Open_page(const char *address) { Open_web_page(address); }
-
 // A page under `server`: an address that cannot be built whole is not opened.
 void Open_built_page(const char *server, const char *path_format,
                      std::initializer_list<std::string> values = {})
 {
     char address[Link_address_size];
     if (Inet_Build_url_into(address, sizeof address, server, path_format, values) >= 0)
-        Open_page(address);
+        Open_web_page(address);
 }
 
 void Open_service_page(const char *path_format, std::initializer_list<std::string> values = {})
 {
     Open_built_page(BrandData.url_base, path_format, values);
-}
-
-// A page the feeds' address module forms (its length, or -1 when there is none).
-void Open_formed_page(int length, const char *address)
-{
-    if (length >= 0)
-        Open_page(address);
 }
 
 // The severe-weather pages, by the value of the severe-weather ring.
@@ -46,11 +37,17 @@ const char *const Severe_pages[] = {"severe.asp", "severetoday.asp", "severetomo
 
 }  // namespace
 
+void Open_formed_page(int length, const char *address)
+{
+    if (length >= 0)
+        Open_web_page(address);
+}
+
 void Open_velidor_link() { Open_built_page(Maker_home_server, "/"); }
 
 void Velidor_menu(int, int, void *, int) { Open_velidor_link(); }
 
-void Zirorurivade_menu(int, int, void *, int) { Open_page(Feed_server); }
+void Zirorurivade_menu(int, int, void *, int) { Open_web_page(Feed_server); }
 
 int Velidor_link(int, int, int event, void *, int, int)
 {
@@ -138,7 +135,7 @@ int Zirorurivade_star_link(int, int, int event, void *, int, int)
 int Faq_callback(int, int, int event, void *, int, int)
 {
     if (event == EVENT_COMMIT)
-        Open_page(BrandData.url_faq);
+        Open_web_page(BrandData.url_faq);
     return 0;
 }
 
@@ -147,6 +144,6 @@ int Sponsor_callback(int, int, int event, void *, int, int)
 {
     const StationData *live = Live_row();
     if (event == EVENT_COMMIT && live)
-        Open_page(live->url);
+        Open_web_page(live->url);
     return 0;
 }

@@ -390,6 +390,7 @@ bool Is_airport_station(const char *station_id);
 void Blanks_to_underscores(char *text);     // the form a city takes in an address
 int Form_station_history_address(const char *station_id, char *address, int size);
 int Form_star_address(const StationData &station, char *address, int size);
+int Form_street_map_address(const StationData &station, char *address, int size);
 int Form_forecast_page_address(char *address, int size);   // of the current location
 int Form_map_address(const char *country, const char *region, const char *map_type,
                      int animate, char *address, int size);

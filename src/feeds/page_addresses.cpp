@@ -64,6 +64,16 @@ int Form_station_history_address(const char *station_id, char *address, int size
                                "weatherstation/WXDailyHistory.asp?ID=%s", {station_id});
 }
 
+int Form_street_map_address(const StationData &station, char *address, int size)
+{
+    char lat[32], lon[32];
+    std::snprintf(lat, sizeof lat, "%0.4f", static_cast<double>(station.lat));
+    std::snprintf(lon, sizeof lon, "%0.4f", static_cast<double>(station.lon));
+    return Inet_Build_url_into(address, size, Street_map_server,
+                               "/maps/map.adp?latlongtype=decimal&latitude=%s&longitude=%s",
+                               {lat, lon});
+}
+
 int Form_star_address(const StationData &station, char *address, int size)
 {
     return Inet_Build_url_into(address, size, BrandData.url_base,
