@@ -13,6 +13,7 @@
 //                     the service's own error pages, which the parser reports
 // Runs on the download worker's thread: it reads the file and nothing else.
 #include "feeds/feeds.h"
+#include "feeds/metar_parse.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,42 +22,34 @@ namespace {
 
 constexpr int Piece_size = 200;     // as the parser reads: 199 characters and the 0
 
-const char *const Header_keys[] = {"City:", "State:", "Country:", "TZName:", "WMO:",
-                                   "NEXRAD:", "RADREGION:"};
-const char *const Contained_keys[] = {"RESULTS=list", "city not found", "/Region/",
-                                      "The page cannot be displayed", "Internal Server Error"};
-
 bool Starts_with(const char *line, const char *key)
 {
     return std::strncmp(line, key, std::strlen(key)) == 0;
 }
 
-// The key at the line start and one word after it, as the header's scan reads it.
-bool Header_line(const char *line)
+// Whether the line is what one of the parser's rules reads as a mark of a feed. The keys are
+// the rule table's own; only the state a rule waits for is left aside, since an answer is
+// judged before any parse.
+bool Marks_a_feed(const Metar_rule &rule, const char *line)
 {
-    for (const char *key : Header_keys) {
-        if (!Starts_with(line, key))
-            continue;
-        char word[Piece_size];
-        if (std::sscanf(line + std::strlen(key), "%199s", word) == 1)
-            return true;
+    if (rule.kind == Contains && (rule.when & ~When_finding) == 0)
+        return std::strstr(line, rule.key) != nullptr;     // error pages, candidate list
+    if (rule.kind == Scan_word && rule.when == When_header) {
+        char word[Piece_size];      // a location header key and a word after it
+        return Starts_with(line, rule.key) &&
+               std::sscanf(line + std::strlen(rule.key), "%199s", word) == 1;
     }
+    if (rule.handler == Rule_metar_section)
+        return Starts_with(line, rule.key);
+    if (rule.handler == Rule_airport_station || rule.handler == Rule_personal_station)
+        return Starts_with(line + std::strspn(line, " \t"), rule.key);
     return false;
-}
-
-bool Station_line(const char *line)
-{
-    while (*line == ' ' || *line == '\t')
-        line++;
-    return Starts_with(line, "Station:") || Starts_with(line, "StationID:");
 }
 
 bool Recognised_line(const char *line)
 {
-    if (Header_line(line) || Starts_with(line, "METAR:") || Station_line(line))
-        return true;
-    for (const char *key : Contained_keys)
-        if (std::strstr(line, key))
+    for (int i = 0; i < Metar_rule_count; i++)
+        if (Marks_a_feed(Metar_rules[i], line))
             return true;
     return false;
 }
