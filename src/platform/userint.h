@@ -251,7 +251,7 @@ int GetLabelFromIndexSize(int panel, int control, int index, char *label, std::s
 int GetValueFromIndexSize(int panel, int control, int index, char *value, std::size_t size);
 
 // text boxes: SetCtrlVal appends; ResetTextBox replaces everything. A large text reads back
-// whole at once but is put on screen in pieces of 64 KiB, one per turn of the event loop, so
+// whole at once but is put on screen in pieces of 16 Ki characters, one per turn of the event loop, so
 // the window keeps answering (the original showed it in one go).
 int ResetTextBox(int panel, int control, const char *text);
 

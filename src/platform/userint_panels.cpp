@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+#include "platform/log.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -445,8 +447,12 @@ Ui_control *Ui_Ctrl(int panel, int control)
 Ui_control *Ui_Ctrl_reported(int panel, int control)
 {
     Ui_control *record = Ui_Ctrl(panel, control);
-    if (!record && Ui_Panel(panel))
-        std::fprintf(stderr, "skyrell: panel %d has no control %d\n", panel, control);
+    if (!record && Ui_Panel(panel)) {
+        char where[32], reason[48];
+        std::snprintf(where, sizeof where, "panel %d", panel);
+        std::snprintf(reason, sizeof reason, "has no control %d", control);
+        Log_Failure("userint", where, reason);
+    }
     return record;
 }
 

@@ -92,9 +92,10 @@ void Ui_Text_box_append(QPlainTextEdit *box, const QString &text)
         fill->Append(text);
         return;
     }
-    QTextCursor end = box->textCursor();
-    end.movePosition(QTextCursor::End);
-    end.insertText(text);
+    qsizetype first = Text_box_fill::Piece_length(text);
+    Text_box_fill::Insert_at_end(box, text.left(first));
+    if (first < text.size())
+        new Text_box_fill(box, text.mid(first));
 }
 
 QString Ui_Text_box_text(const QPlainTextEdit *box)
