@@ -135,19 +135,21 @@ static void Set_scroll_bars(int height, int width, int needed_height, int needed
     }
 }
 
-void Resize_panel()
+// Caps the window at what the view needs and sets its scroll bars; with widen, a window
+// narrower than the view needs grows to it first.
+static void Size_window(bool widen)
 {
     int height = 0;
     int width = 0;
     GetPanelAttribute(PanelMenu, ATTR_HEIGHT, &height);
     GetPanelAttribute(PanelMenu, ATTR_WIDTH, &width);
-    int needed_height = Needed_height();
+    int needed_height = Needed_height();    // the table's height first: a cut table scrolls
     int needed_width = Needed_width();
     if (height > Max_window_height) {
         SetPanelAttribute(PanelMenu, ATTR_HEIGHT, Max_window_height);
         height = Max_window_height;
     }
-    if (width > needed_width) {
+    if (width > needed_width || (widen && width < needed_width)) {
         SetPanelAttribute(PanelMenu, ATTR_WIDTH, needed_width);
         width = needed_width;
     }
@@ -156,17 +158,14 @@ void Resize_panel()
     SetPanelAttribute(PanelMenu, ATTR_PANEL_ACCEPTED_624, 1);
 }
 
-// On a change of view or of the stations table the window widens to hold the view (a user's
-// own narrower size counts only until then); then it is capped as for any size.
+void Resize_panel()
+{
+    Size_window(false);
+}
+
+// On a change of view or of the stations table the window widens to hold the stations view (a
+// user's own narrower size counts only until then); then it is capped as for any size.
 void Fit_window_to_view()
 {
-    if (Menu == View_net) {
-        Needed_height();        // the table's height first: a cut table needs its scroll bar
-        int width = 0;
-        GetPanelAttribute(PanelMenu, ATTR_WIDTH, &width);
-        int needed = Net_needed_width();
-        if (width < needed)
-            SetPanelAttribute(PanelMenu, ATTR_WIDTH, needed);
-    }
-    Resize_panel();
+    Size_window(Menu == View_net);
 }
