@@ -212,15 +212,18 @@ QSize Meter_widget::sizeHint() const
     return look_ == Thermometer ? QSize(40, 120) : QSize(100, 100);
 }
 
+// The colours a meter is drawn in, as its attributes set them.
+struct Meter_colours {
+    QColor fill, needle, scale, scale_back, digital, frame;
+};
+
 // Thermometer: a tube with a bulb at the foot, the column in the fill colour, ticks and the
 // range on the left, the value as digits under the bulb. The scale runs from the top of the
 // bulb to the top of the tube, so the lowest label sits beside the narrow neck and not beside
 // the bulb's widest part; the labels end left of the bulb.
 static void Paint_thermometer(QPainter &painter, const QRect &area, double fraction,
                               const QString &value_text, const QString &min_text,
-                              const QString &max_text, const QColor &fill, const QColor &scale,
-                              const QColor &scale_back, const QColor &digital,
-                              const QColor &frame)
+                              const QString &max_text, const Meter_colours &c)
 {
     int text_height = painter.fontMetrics().height();
     int tube_width = std::max(4, area.width() / 5);
@@ -238,8 +241,8 @@ static void Paint_thermometer(QPainter &painter, const QRect &area, double fract
     outline.addRoundedRect(tube, tube_width / 2.0, tube_width / 2.0);
     outline.addEllipse(bulb_rect);
     outline.setFillRule(Qt::WindingFill);
-    painter.setPen(QPen(frame, 1));
-    painter.setBrush(scale_back);
+    painter.setPen(QPen(c.frame, 1));
+    painter.setBrush(c.scale_back);
     painter.drawPath(outline.simplified());
 
     double scale_top = top + tube_width / 2.0;
@@ -247,13 +250,13 @@ static void Paint_thermometer(QPainter &painter, const QRect &area, double fract
     if (fraction >= 0) {   // no value: the tube and the bulb stay empty
         double column_top = scale_bottom - fraction * (scale_bottom - scale_top);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
+        painter.setBrush(c.fill);
         painter.drawRect(
             QRectF(tube.left() + 2, column_top, tube.width() - 4, tube.bottom() - column_top));
         painter.drawEllipse(bulb_rect.adjusted(2, 2, -2, -2));
     }
 
-    painter.setPen(scale);
+    painter.setPen(c.scale);
     const int ticks = 5;
     for (int i = 0; i <= ticks; ++i) {
         double y = scale_bottom - (scale_bottom - scale_top) * i / ticks;
@@ -267,7 +270,7 @@ static void Paint_thermometer(QPainter &painter, const QRect &area, double fract
     label(scale_top, max_text);
     label(scale_bottom, min_text);
 
-    painter.setPen(digital);
+    painter.setPen(c.digital);
     painter.drawText(QRect(area.left(), area.bottom() - text_height, area.width(), text_height),
                      Qt::AlignCenter, value_text);
 }
@@ -299,19 +302,17 @@ static bool Paint_face(QPainter &painter, const QRect &area, double inner, const
 // Gauge and dial: a round face with a 270-degree scale opening at the bottom, a needle from
 // the centre, the value as digits in the opening.
 static void Paint_round(QPainter &painter, const QRect &area, double fraction,
-                        const QString &value_text, const QColor &fill, const QColor &needle,
-                        const QColor &scale, const QColor &scale_back, const QColor &digital,
-                        const QColor &frame)
+                        const QString &value_text, const Meter_colours &c)
 {
     QPointF centre;
     double radius = 0;
-    if (!Paint_face(painter, area, 0.82, fill, scale_back, frame, centre, radius))
+    if (!Paint_face(painter, area, 0.82, c.fill, c.scale_back, c.frame, centre, radius))
         return;
 
     // Angles in degrees, counter-clockwise from three o'clock: the scale runs from 225 (lower
     // left, minimum) clockwise to -45 (lower right, maximum).
     constexpr double start = 225.0, sweep = 270.0;
-    painter.setPen(QPen(scale, 1));
+    painter.setPen(QPen(c.scale, 1));
     const int ticks = 10;
     for (int i = 0; i <= ticks; ++i) {
         double angle = (start - sweep * i / ticks) * std::numbers::pi / 180.0;
@@ -323,7 +324,7 @@ static void Paint_round(QPainter &painter, const QRect &area, double fraction,
     // The digits sit in the opening of the scale, drawn before the needle so that the needle
     // stays whole where they meet. Their line ends well inside the rim: a box smaller than the
     // font's line would centre the text on the rim at a larger font.
-    painter.setPen(digital);
+    painter.setPen(c.digital);
     double line = painter.fontMetrics().height();
     QRectF digits(centre.x() - radius * 0.45, centre.y() + radius * 0.82 - line, radius * 0.9,
                   line);
@@ -333,10 +334,10 @@ static void Paint_round(QPainter &painter, const QRect &area, double fraction,
         return;
     double angle = (start - sweep * fraction) * std::numbers::pi / 180.0;
     QPointF tip = centre + QPointF(std::cos(angle), -std::sin(angle)) * (radius * 0.72);
-    painter.setPen(QPen(needle, std::max(2.0, radius / 20.0), Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(c.needle, std::max(2.0, radius / 20.0), Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(centre, tip);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(needle);
+    painter.setBrush(c.needle);
     painter.drawEllipse(centre, radius / 12.0, radius / 12.0);
 }
 
@@ -344,13 +345,11 @@ static void Paint_round(QPainter &painter, const QRect &area, double fraction,
 // ticks at the eight points (north's the longest), the needle pointing from the middle to
 // the value, and the point of the compass written in a disc at the centre.
 static void Paint_compass(QPainter &painter, const QRect &area, double turn,
-                          const QString &point_text, const QColor &fill, const QColor &needle,
-                          const QColor &scale, const QColor &scale_back, const QColor &digital,
-                          const QColor &frame)
+                          const QString &point_text, const Meter_colours &c)
 {
     QPointF centre;
     double radius = 0;
-    if (!Paint_face(painter, area, 0.86, fill, scale_back, frame, centre, radius))
+    if (!Paint_face(painter, area, 0.86, c.fill, c.scale_back, c.frame, centre, radius))
         return;
 
     // Directions as (sin, -cos) of the angle clockwise from north: screen y grows downwards.
@@ -360,7 +359,7 @@ static void Paint_compass(QPainter &painter, const QRect &area, double turn,
     };
     for (int i = 0; i < 8; ++i) {
         double inner = radius * (i == 0 ? 0.62 : i % 2 == 0 ? 0.70 : 0.76);
-        painter.setPen(QPen(scale, i % 2 == 0 ? 2 : 1));
+        painter.setPen(QPen(c.scale, i % 2 == 0 ? 2 : 1));
         QPointF direction = towards(45.0 * i);
         painter.drawLine(centre + direction * inner, centre + direction * (radius * 0.84));
     }
@@ -373,13 +372,13 @@ static void Paint_compass(QPainter &painter, const QRect &area, double turn,
         QPointF base = centre + direction * (hub - 1);
         QPointF tip = centre + direction * (radius * 0.84);
         QPolygonF arrow({base + across * width, tip, base - across * width});
-        painter.setPen(QPen(needle, 1));
-        painter.setBrush(needle);
+        painter.setPen(QPen(c.needle, 1));
+        painter.setBrush(c.needle);
         painter.drawPolygon(arrow);
     }
 
-    painter.setPen(QPen(scale, 1));
-    painter.setBrush(fill);
+    painter.setPen(QPen(c.scale, 1));
+    painter.setBrush(c.fill);
     painter.drawEllipse(centre, hub, hub);
     if (point_text.isEmpty())
         return;
@@ -392,7 +391,7 @@ static void Paint_compass(QPainter &painter, const QRect &area, double turn,
            QFontMetricsF(font).horizontalAdvance(point_text) > disc.width() - 2)
         font.setPixelSize(font.pixelSize() - 1);
     painter.setFont(font);
-    painter.setPen(digital);
+    painter.setPen(c.digital);
     painter.drawText(disc, Qt::AlignCenter, point_text);
 }
 
@@ -419,21 +418,19 @@ void Meter_widget::paintEvent(QPaintEvent *)
     double fraction = shown ? Fraction_of(value_, minimum_, maximum_) : -1.0;
     QString value_text = Shown_text();
     QRect area = rect().adjusted(1, 1, -1, -1);
+    const Meter_colours colours{Color_of(fill_),       Color_of(needle_),  Color_of(scale_),
+                                Color_of(scale_back_), Color_of(digital_), Color_of(frame_)};
     if (look_ == Dial && compass_)
         Paint_compass(painter, area, shown ? Turn_of(value_, minimum_, maximum_) : -1.0,
-                      value_text, Color_of(fill_), Color_of(needle_), Color_of(scale_),
-                      Color_of(scale_back_), Color_of(digital_), Color_of(frame_));
+                      value_text, colours);
     else if (look_ == Level)   // an empty bar until a value comes
         Paint_level(painter, area, std::max(0.0, fraction), Color_of(fill_),
                     Color_of(scale_back_), Color_of(frame_));
     else if (look_ == Thermometer)
         Paint_thermometer(painter, area, fraction, value_text, Number_text(minimum_),
-                          Number_text(maximum_), Color_of(fill_), Color_of(scale_),
-                          Color_of(scale_back_), Color_of(digital_), Color_of(frame_));
+                          Number_text(maximum_), colours);
     else
-        Paint_round(painter, area, fraction, value_text, Color_of(fill_),
-                    Color_of(needle_), Color_of(scale_), Color_of(scale_back_),
-                    Color_of(digital_), Color_of(frame_));
+        Paint_round(painter, area, fraction, value_text, colours);
 }
 
 // ---------------------------------------------------------------- text message
