@@ -57,11 +57,32 @@ void Write_page(int stations)
     std::ofstream(folder / "metar.txt", std::ios::binary) << Location_page(stations);
 }
 
+// One timed parse and one timed read of the floor, each its own function so that an
+// instruction count (valgrind --tool=callgrind --toggle-collect=Timed_*) sees the timed work
+// alone: timings on a shared machine spread too widely to compare small changes.
+[[gnu::noinline]] int Timed_parse()
+{
+    return Process_metar_data();
+}
+
+[[gnu::noinline]] std::size_t Timed_read_and_split(const char *path)
+{
+    std::FILE *file = std::fopen(path, "rb");
+    char line[200];
+    std::size_t lines = 0;
+    while (file && std::fgets(line, sizeof line, file))
+        lines++;
+    if (file)
+        std::fclose(file);
+    return lines;
+}
+
 void Parse_feed_of_200_stations(benchmark::State &state)
 {
     Write_page(Max_station_rows);
+    Process_metar_data();       // the program's first parse starts the user interface: not timed
     for (auto _ : state) {
-        int result = Process_metar_data();
+        int result = Timed_parse();
         benchmark::DoNotOptimize(result);
     }
     state.counters["rows"] = No_rows;
@@ -75,13 +96,7 @@ void Baseline_read_and_split_lines(benchmark::State &state)
     Write_page(Max_station_rows);
     std::string path = std::string(Directory_data) + "/metar.txt";
     for (auto _ : state) {
-        std::FILE *file = std::fopen(path.c_str(), "rb");
-        char line[200];
-        std::size_t lines = 0;
-        while (file && std::fgets(line, sizeof line, file))
-            lines++;
-        if (file)
-            std::fclose(file);
+        std::size_t lines = Timed_read_and_split(path.c_str());
         benchmark::DoNotOptimize(lines);
     }
 }

@@ -176,6 +176,8 @@ Rule_index Build_index()
                 index.odd_start_rules |= bit;
         } else if (length >= 2 && rule.key[length - 1] == ':') {
             index.by_before_colon[static_cast<unsigned char>(rule.key[length - 2])] |= bit;
+            if (colon_ended)
+                Head_slot(index, rule.key, length);     // a station line's usual head
         } else {
             index.other_keys |= bit;
             for (const char *c = rule.key; *c; c++) {
@@ -437,8 +439,10 @@ int Choose_metar_rule(const Metar_parse &state, const char *line, std::size_t le
         if ((rule.when & ~holds) != 0)
             continue;
         std::size_t key_length = Index.length[i];
+        const char *rest = line + key_length;
         bool there = (known >> i) & 1;
-        match = Rule_match{line, line + key_length, word, 0.0, 0};
+        double number = 0.0;
+        int integer = 0;
         bool matched = false;
         switch (rule.kind) {
         case Contains:
@@ -449,19 +453,21 @@ int Choose_metar_rule(const Metar_parse &state, const char *line, std::size_t le
             break;
         case Scan_word:
             matched = (there || Starts_with(line, length, rule.key, key_length)) &&
-                      Scan_word_after(line + key_length, word);
+                      Scan_word_after(rest, word);
             break;
         case Scan_float:
             matched = (there || Starts_with(line, length, rule.key, key_length)) &&
-                      Scan_float_after(line + key_length, &match.number);
+                      Scan_float_after(rest, &number);
             break;
         case Scan_int:
             matched = (there || Starts_with(line, length, rule.key, key_length)) &&
-                      Scan_int_after(line + key_length, &match.integer);
+                      Scan_int_after(rest, &integer);
             break;
         }
-        if (matched)
+        if (matched) {
+            match = Rule_match{line, rest, word, number, integer};
             return i;
+        }
     }
     return -1;
 }
@@ -469,7 +475,7 @@ int Choose_metar_rule(const Metar_parse &state, const char *line, std::size_t le
 Parse_end Apply_metar_rules(Metar_parse &state, const char *line, std::size_t length)
 {
     char word[Feed_line_size];
-    Rule_match match{line, line, word, 0.0, 0};
+    Rule_match match;
     int rule = Choose_metar_rule(state, line, length, word, match);
     return rule < 0 ? Parse_end::none : Metar_rules[rule].handler(state, match);
 }
