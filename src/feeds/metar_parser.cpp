@@ -14,16 +14,22 @@ namespace {
 
 // Reads a file in blocks and hands out lines the way a 200-byte fgets on a text-mode stream
 // does: up to and including the line end, or 199 characters, so a longer line arrives as
-// several pieces. A CR before LF is dropped, so CRLF and LF feeds read alike.
+// several pieces. A CR before LF is dropped, so CRLF and LF feeds read alike. A piece that lies
+// whole in the block is handed out in place, ended by a NUL written over the byte after it
+// (put back on the next read); only a piece across two blocks is copied.
 class Feed_reader {
 public:
     explicit Feed_reader(std::FILE *file) : file_(file) {}
 
-    // The piece's length, 0 at the end of the file.
-    std::size_t read_line(char *line)
+    // The next piece and its length; nullptr at the end of the file.
+    const char *read_line(std::size_t &length)
     {
+        if (ended_at_) {
+            block_[ended_at_] = byte_under_end_;
+            ended_at_ = 0;
+        }
         if (len_ - pos_ >= Feed_line_size)
-            return read_line_in_block(line);
+            return read_line_in_block(length);
         std::size_t n = 0;
         while (n < Feed_line_size - 1) {
             int c = next();
@@ -31,40 +37,43 @@ public:
                 break;
             if (c == '\r' && peek() == '\n')
                 c = next();
-            line[n++] = static_cast<char>(c);
+            piece_[n++] = static_cast<char>(c);
             if (c == '\n')
                 break;
         }
-        line[n] = '\0';
-        return n;
+        piece_[n] = '\0';
+        length = n;
+        return n ? piece_ : nullptr;
     }
 
 private:
     // The same as the loop above when a whole piece and the byte after it lie in the block:
     // before the first LF there is no CR LF pair, so only a CR right before that LF shortens
     // the piece.
-    std::size_t read_line_in_block(char *line)
+    const char *read_line_in_block(std::size_t &length)
     {
-        const char *start = block_ + pos_;
+        char *start = block_ + pos_;
         const char *lf = static_cast<const char *>(std::memchr(start, '\n', Feed_line_size));
+        std::size_t n = Feed_line_size - 1;
         if (lf) {
             std::size_t through_lf = static_cast<std::size_t>(lf - start) + 1;
-            bool cr_lf = through_lf >= 2 && lf[-1] == '\r';
-            std::size_t n = through_lf - (cr_lf ? 1 : 0);
-            if (n <= Feed_line_size - 1) {
-                // The block holds a whole line's room from here: a copy of fixed size is a
-                // few vector moves, where one of the line's own length is a slow string copy.
-                std::memcpy(line, start, Feed_line_size);
-                line[n - 1] = '\n';
-                line[n] = '\0';
+            if (through_lf >= 2 && lf[-1] == '\r') {
+                n = through_lf - 1;
+                start[n - 1] = '\n';
+                start[n] = '\0';       // over the LF: nothing after the piece is touched
                 pos_ += through_lf;
-                return n;
+                length = n;
+                return start;
             }
+            if (through_lf <= Feed_line_size - 1)
+                n = through_lf;
         }
-        std::memcpy(line, start, Feed_line_size - 1);
-        line[Feed_line_size - 1] = '\0';
-        pos_ += Feed_line_size - 1;
-        return Feed_line_size - 1;
+        pos_ += n;
+        ended_at_ = static_cast<std::size_t>(start + n - block_);
+        byte_under_end_ = start[n];
+        start[n] = '\0';
+        length = n;
+        return start;
     }
 
     int peek()
@@ -91,6 +100,9 @@ private:
     char block_[16384];
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
+    std::size_t ended_at_ = 0;      // where the NUL after the last in-place piece stands; 0: none
+    char byte_under_end_ = 0;
+    char piece_[Feed_line_size];    // a piece across two blocks
 };
 
 void Start_parse()
@@ -206,9 +218,9 @@ int Process_metar_data()
     Parse_end end = Parse_end::none;
     {
         Feed_reader reader(file);
-        char line[Feed_line_size];
+        std::size_t length = 0;
         while (end == Parse_end::none)
-            if (std::size_t length = reader.read_line(line))
+            if (const char *line = reader.read_line(length))
                 end = Apply_metar_rules(state, line, length);
             else
                 break;
@@ -228,8 +240,11 @@ int Process_metar_error_answer(const char *path)
     Parse_end end = Parse_end::none;
     {
         Feed_reader reader(file);
-        char line[Feed_line_size];
-        while (end == Parse_end::none && reader.read_line(line) > 0) {
+        std::size_t length = 0;
+        while (end == Parse_end::none) {
+            const char *line = reader.read_line(length);
+            if (!line)
+                break;
             end = Apply_error_page_rules(line);
             if (end == Parse_end::candidate_list)
                 end = Parse_end::none;   // a list is read from metar.txt, which this is not

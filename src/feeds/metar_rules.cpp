@@ -229,13 +229,26 @@ struct Colons {
     std::size_t at[Most];
 };
 
-// A key is a few characters: compared in place rather than through a library call.
+template <typename Word> Word Load(const char *text)
+{
+    Word word;
+    std::memcpy(&word, text, sizeof word);
+    return word;
+}
+
+// A key is 4 to 16 characters nearly always: two word loads that overlap in the middle
+// compare it, where a library call costs more than the comparison.
 bool Same_text(const char *a, const char *b, std::size_t length)
 {
-    for (std::size_t i = 0; i < length; i++)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    using W8 = unsigned long long;
+    using W4 = unsigned;
+    if (length >= 8 && length <= 16)
+        return Load<W8>(a) == Load<W8>(b) &&
+               Load<W8>(a + length - 8) == Load<W8>(b + length - 8);
+    if (length >= 4 && length < 8)
+        return Load<W4>(a) == Load<W4>(b) &&
+               Load<W4>(a + length - 4) == Load<W4>(b + length - 4);
+    return std::memcmp(a, b, length) == 0;
 }
 
 // The entry of a head found in the table, nullptr when it is no key.

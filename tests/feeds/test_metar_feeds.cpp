@@ -278,6 +278,30 @@ TEST_F(Metar_feed_test, long_lines_are_read_in_pieces_of_199_characters)
     EXPECT_EQ(MesoData[1].humidity_raw, 0.0f) << "a key cut by the piece boundary is lost";
 }
 
+TEST_F(Metar_feed_test, a_feed_of_many_blocks_loses_no_line_at_a_block_edge)
+{
+    // Neighborhood lines of 150 to 220 characters move every later line across the reader's
+    // block edges; the lines after them must arrive whole, in LF and in CRLF form alike.
+    std::string feed = "RADREGION:sw\nMETAR:\n";
+    for (int i = 1; i <= Max_station_rows; i++)
+        feed += "StationID:K" + std::to_string(i) + "\nNeighborhood:" +
+                std::string(150 + i * 7 % 71, 'n') + "\nTempF:" + std::to_string(i) +
+                "\nHumidity:" + std::to_string(i % 100) + "\n";
+    ASSERT_GT(feed.size(), 2u * 16384u);
+    for (const std::string &text : {feed, std::regex_replace(feed, std::regex("\n"), "\r\n")}) {
+        Reset_feed_globals();
+        ASSERT_EQ(Parse_feed(text), 1);
+        ASSERT_EQ(No_rows, Max_station_rows);
+        for (int i = 1; i <= Max_station_rows; i++) {
+            std::size_t kept = std::min<std::size_t>(150 + i * 7 % 71, 199 - 13);
+            ASSERT_STREQ(MesoData[i].id, ("K" + std::to_string(i)).c_str()) << i;
+            ASSERT_EQ(MesoData[i].temp_f, static_cast<float>(i)) << i;
+            ASSERT_EQ(MesoData[i].humidity_raw, static_cast<float>(i % 100)) << i;
+            ASSERT_EQ(std::strlen(MesoData[i].neighborhood), kept) << i;
+        }
+    }
+}
+
 TEST_F(Metar_feed_test, feed_cut_mid_line_keeps_what_was_read)
 {
     std::string full = Fixture("us_location.txt");
