@@ -21,6 +21,11 @@ int Hex_digit(char c)
     return -1;
 }
 
+// Powers of ten that a double holds exactly: a whole number of at most 15 digits divided by
+// one of them is the nearest double to the decimal text those digits spell.
+static const double Powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // The nearest double to a decimal text already checked to be one; the same whatever the
 // process's locale says a decimal point is.
 double Decimal_value(const char *first, const char *last)
@@ -31,8 +36,6 @@ double Decimal_value(const char *first, const char *last)
     // The usual value ("29.92", "-5"): at most 15 digits and no exponent make a whole number
     // and a power of ten that a double holds exactly, and one division of the two rounds to
     // the nearest double, as the full reading below does.
-    static const double Powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     long long whole = 0;
     int digits = 0, decimals = -1;
     const char *p = first;
@@ -66,12 +69,28 @@ double Decimal_value(const char *first, const char *last)
 
 // Feed values read the way the service writes them: "71.1", "-5", "+1", "29.92". Reading
 // stops at the first character that cannot continue the number; a text without a number
-// (a lone "-", "N/A", "nan", "0x1F" past its 0) gives what was read so far, or 0.
+// (a lone "-", "N/A", "nan", "0x1F" past its 0) gives what was read so far, or 0. The usual
+// value is read in one pass; one of more than 15 digits goes through the full reading.
 double Read_number(const char *text)
 {
     const char *start = Skip_blanks(text);
-    const char *end = Decimal_end(start);
-    return end ? Decimal_value(start, end) : 0.0;
+    const char *p = start;
+    bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        p++;
+    long long whole = 0;
+    int digits = 0, decimals = 0;
+    for (; Is_digit(*p); p++, digits++)
+        whole = digits < 16 ? whole * 10 + (*p - '0') : whole;
+    if (*p == '.')
+        for (p++; Is_digit(*p); p++, digits++, decimals++)
+            whole = digits < 16 ? whole * 10 + (*p - '0') : whole;
+    if (digits == 0)
+        return 0.0;
+    if (digits > 15)
+        return Decimal_value(start, p);
+    double value = static_cast<double>(whole) / Powers_of_ten[decimals];
+    return negative ? -value : value;
 }
 
 float To_float(double value)

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -346,6 +348,52 @@ TEST_F(Metar_rules_test, number_too_long_for_its_field_shows_as_missing)
         Apply_metar_rules(state, "DayFull:Monday\n");
         Apply_metar_rules(state, c.line);
         EXPECT_STREQ(c.field(), c.shown) << c.line;
+    }
+}
+
+// A station value is the nearest double to its longest leading "[sign]digits[.digits]", as
+// strtod reads that text: the usual short values, the edges of the short path and the long
+// values beyond it, then random values of every length up to 18 digits.
+TEST_F(Metar_rules_test, values_read_as_the_nearest_double_to_their_leading_number)
+{
+    auto expected = [](const char *text) {
+        std::string number;
+        const char *p = text;
+        while (*p == ' ' || *p == '\t')
+            p++;
+        if (*p == '+' || *p == '-')
+            number += *p++;
+        std::size_t digits = 0;
+        for (; *p >= '0' && *p <= '9'; p++, digits++)
+            number += *p;
+        if (*p == '.')
+            for (number += *p++; *p >= '0' && *p <= '9'; p++, digits++)
+                number += *p;
+        return digits ? std::strtod(number.c_str(), nullptr) : 0.0;
+    };
+    std::vector<std::string> texts = {
+        "71.1", "-5", "+1", "29.92", " 7", "\t-0.25\n", "0.000001", "-0", "1.", ".5", "-.5",
+        "-", "+", ".", "N/A", "3.4.5", "1e5", "00012.50", "123456789012345", "1234567890.12345",
+        "1234567890123456", "0.1234567890123456789", "-99999999999999999999", "12 34",
+        "999999999999999.9"};
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; i++) {
+        std::string text = random() % 2 ? "-" : "";
+        int whole = static_cast<int>(random() % 10), fraction = static_cast<int>(random() % 10);
+        for (int d = 0; d < whole; d++)
+            text += static_cast<char>('0' + random() % 10);
+        if (fraction) {
+            text += '.';
+            for (int d = 0; d < fraction - 1; d++)
+                text += static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string &text : texts) {
+        double got = Read_number(text.c_str());
+        double want = expected(text.c_str());
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+            << "\"" << text << "\": " << got << " against " << want;
     }
 }
 
