@@ -122,8 +122,10 @@ struct Rule_index {
     unsigned long long other_needs[64];     // per such rule: the punctuation bits of its key
     int punctuation_count;                  // the punctuation characters of such keys:
     char punctuation_text[65];              // character i stands for bit i
-    char colon_or_punctuation[66];          // ':' and those characters
+    unsigned long long punctuation_bit[256]; // by character: its bit, 0 for the others
+    Rule_mask allowed[64];                  // by the conditions that hold: the rules tested
 };
+static_assert(When_in_forecast < 64, "the conditions of a state index the allowed rules");
 
 bool Is_word_char(unsigned char c)
 {
@@ -163,6 +165,10 @@ bool Ends_in_its_only_colon(const char *key, std::size_t length)
 Rule_index Build_index()
 {
     Rule_index index{};
+    for (unsigned holds = 0; holds < 64; holds++)
+        for (int i = 0; i < Metar_rule_count; i++)
+            if ((Metar_rules[i].when & ~holds) == 0)
+                index.allowed[holds] |= Rule_mask{1} << i;
     for (int i = 0; i < Metar_rule_count; i++) {
         const Metar_rule &rule = Metar_rules[i];
         std::size_t length = std::strlen(rule.key);
@@ -198,8 +204,8 @@ Rule_index Build_index()
                 index.plain_other_keys |= bit;
         }
     }
-    std::snprintf(index.colon_or_punctuation, sizeof index.colon_or_punctuation, ":%s",
-                  index.punctuation_text);
+    for (int i = 0; i < index.punctuation_count; i++)
+        index.punctuation_bit[static_cast<unsigned char>(index.punctuation_text[i])] = 1ULL << i;
     // A head matches, at the first colon, every colon-ended contains key that ends it.
     for (Head_entry &entry : index.heads) {
         if (!entry.key)
@@ -263,19 +269,41 @@ const Head_entry *Known_head(const char *head, std::size_t length)
     }
 }
 
+// The error-page texts whose punctuation characters are all among those of a line.
+Rule_mask Error_texts_with(unsigned long long punctuation)
+{
+    Rule_mask mask = Index.plain_other_keys;
+    if (punctuation == 0)
+        return mask;
+    for (Rule_mask others = Index.other_keys; others != 0; others &= others - 1) {
+        int i = std::countr_zero(others);
+        if ((punctuation & Index.other_needs[i]) == Index.other_needs[i])
+            mask |= Rule_mask{1} << i;
+    }
+    return mask;
+}
+
 // The rules a line can match; known: those among them whose key is certainly there.
 Rule_mask Candidates(const char *line, std::size_t length, Colons &colons, Rule_mask &known)
 {
-    // The usual line: a key, then a value with no colon and none of the error-page texts'
-    // punctuation. Its head names every rule it can match.
+    // The usual line: a key, then a value with no colon. Its head names every rule whose key
+    // ends at a colon; an error-page text holds no colon and none of the head's characters,
+    // so it can only lie in the value, which the same pass over it looks at. A value is a few
+    // characters: one table look-up a character costs less than a library search.
     const char *first = static_cast<const char *>(std::memchr(line, ':', length));
     const Head_entry *head =
         first ? Known_head(line, static_cast<std::size_t>(first - line) + 1) : nullptr;
-    if (head && head->plain && !std::strpbrk(first + 1, Index.colon_or_punctuation)) {
-        colons.count = 1;
-        colons.at[0] = static_cast<std::size_t>(first - line);
-        known = head->rules;
-        return Index.odd_start_rules | Index.plain_other_keys | head->rules;
+    if (head && head->plain) {
+        unsigned long long punctuation = 0;
+        const char *p = first + 1;
+        for (; *p != ':' && *p != '\0'; p++)
+            punctuation |= Index.punctuation_bit[static_cast<unsigned char>(*p)];
+        if (*p == '\0') {
+            colons.count = 1;
+            colons.at[0] = static_cast<std::size_t>(first - line);
+            known = head->rules;
+            return Index.odd_start_rules | head->rules | Error_texts_with(punctuation);
+        }
     }
     for (const char *colon = static_cast<const char *>(std::memchr(line, ':', length)); colon;
          colon = static_cast<const char *>(
@@ -304,19 +332,13 @@ Rule_mask Candidates(const char *line, std::size_t length, Colons &colons, Rule_
                 mask |= Index.by_before_colon[static_cast<unsigned char>(line[p - 1])];
     // An error-page text needs each of its punctuation characters in the line; most lines
     // hold none of them at all.
-    mask |= Index.plain_other_keys;
     if (Index.punctuation_count == 0 || !std::strpbrk(line, Index.punctuation_text))
-        return mask;
+        return mask | Index.plain_other_keys;
     unsigned long long punctuation = 0;
     for (int i = 0; i < Index.punctuation_count; i++)
         if (std::memchr(line, Index.punctuation_text[i], length))
             punctuation |= 1ULL << i;
-    for (Rule_mask others = Index.other_keys; others != 0; others &= others - 1) {
-        int i = std::countr_zero(others);
-        if ((punctuation & Index.other_needs[i]) == Index.other_needs[i])
-            mask |= Rule_mask{1} << i;
-    }
-    return mask;
+    return mask | Error_texts_with(punctuation);
 }
 
 // A colon-ended key ends at one of the line's colons; other keys are searched for.
@@ -416,16 +438,11 @@ bool Scan_int_after(const char *p, int *value)
 // own are among them.
 unsigned State_conditions(const Metar_parse &state)
 {
-    unsigned holds = state.header_done ? When_body : When_header;
-    if (Find_location_flag != 0)
-        holds |= When_finding;
-    if (state.metar_seen != 0)
-        holds |= When_metar_seen;
-    if (state.icon_taken == 0)
-        holds |= When_icon_free;
-    if (state.in_forecast != 0)
-        holds |= When_in_forecast;
-    return holds;
+    return (state.header_done ? When_body : When_header) |
+           (Find_location_flag != 0 ? When_finding : 0u) |
+           (state.metar_seen != 0 ? When_metar_seen : 0u) |
+           (state.icon_taken == 0 ? When_icon_free : 0u) |
+           (state.in_forecast != 0 ? When_in_forecast : 0u);
 }
 
 bool State_allows(const Metar_parse &state, unsigned when)
@@ -445,12 +462,11 @@ int Choose_metar_rule(const Metar_parse &state, const char *line, std::size_t le
 {
     Colons colons;
     Rule_mask known = 0;
-    unsigned holds = State_conditions(state);
-    for (Rule_mask mask = Candidates(line, length, colons, known); mask != 0; mask &= mask - 1) {
+    Rule_mask allowed = Index.allowed[State_conditions(state)];
+    for (Rule_mask mask = Candidates(line, length, colons, known) & allowed; mask != 0;
+         mask &= mask - 1) {
         int i = std::countr_zero(mask);
         const Metar_rule &rule = Metar_rules[i];
-        if ((rule.when & ~holds) != 0)
-            continue;
         std::size_t key_length = Index.length[i];
         const char *rest = line + key_length;
         bool there = (known >> i) & 1;
