@@ -1,6 +1,7 @@
-// The main feed's parse of a 200-station location page (the rule table and the station table,
-// without drawing), and the parse of the same page into a table that already holds it; beside
-// them the floor: the same file read and split into lines, and nothing more.
+// The main feed's parse of a 200-station location page (the rule table and the station table;
+// the display that follows a parse is timed in bench_live_display), and the parse of the same
+// page into a table that already holds it; beside them the floor: the same file read and split
+// into lines, and nothing more.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "bench_support.h"
 #include "app/app.h"
+#include "shared/shared_state.h"
 #include "feeds/feeds.h"
 
 namespace {
@@ -77,10 +79,23 @@ void Write_page(int stations)
     return lines;
 }
 
+// The display that ends a parse with stations left out while the parse alone is timed.
+class Display_left_out {
+public:
+    Display_left_out() : kept_(Shell.show_stations) { Shell.show_stations = [](int) {}; }
+    ~Display_left_out() { Shell.show_stations = kept_; }
+    Display_left_out(const Display_left_out &) = delete;
+    Display_left_out &operator=(const Display_left_out &) = delete;
+
+private:
+    void (*kept_)(int);
+};
+
 void Parse_feed_of_200_stations(benchmark::State &state)
 {
     Write_page(Max_station_rows);
     Process_metar_data();       // the program's first parse starts the user interface: not timed
+    Display_left_out display;
     for (auto _ : state) {
         int result = Timed_parse();
         benchmark::DoNotOptimize(result);

@@ -290,7 +290,11 @@ Rule_mask Candidates(const char *line, std::size_t length, Colons &colons, Rule_
     // ends at a colon; an error-page text holds no colon and none of the head's characters,
     // so it can only lie in the value, which the same pass over it looks at. A value is a few
     // characters: one table look-up a character costs less than a library search.
-    const char *first = static_cast<const char *>(std::memchr(line, ':', length));
+    const char *first = line;
+    while (*first != ':' && *first != '\0')
+        first++;
+    if (*first != ':')
+        first = static_cast<const char *>(std::memchr(first, ':', length - (first - line)));
     const Head_entry *head =
         first ? Known_head(line, static_cast<std::size_t>(first - line) + 1) : nullptr;
     if (head && head->plain) {
