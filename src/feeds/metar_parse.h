@@ -35,7 +35,7 @@ enum class Parse_end {
 
 // What a matching rule hands its handler.
 struct Rule_match {
-    const char *line;               // the line as read (line end included)
+    const char *line;               // the line as read (without its line end)
     const char *rest;               // the line without as many characters as the key has
     const char *word;               // scan "%s": the word (never empty)
     double number;                  // scan "%f"

@@ -1,5 +1,6 @@
 // The main-feed parser: reads metar.txt line by line through the rule table and handles the
 // location header, the error pages, the candidate list and the end of the file.
+#include "feeds/feed_reader.h"
 #include "feeds/feeds.h"
 #include "feeds/metar_parse.h"
 
@@ -11,99 +12,6 @@
 #include <cstring>
 
 namespace {
-
-// Reads a file in blocks and hands out lines the way a 200-byte fgets on a text-mode stream
-// does: up to and including the line end, or 199 characters, so a longer line arrives as
-// several pieces. A CR before LF is dropped, so CRLF and LF feeds read alike. A piece that lies
-// whole in the block is handed out in place, ended by a NUL written over the byte after it
-// (put back on the next read); only a piece across two blocks is copied.
-class Feed_reader {
-public:
-    explicit Feed_reader(std::FILE *file) : file_(file) {}
-
-    // The next piece and its length; nullptr at the end of the file.
-    const char *read_line(std::size_t &length)
-    {
-        if (ended_at_) {
-            block_[ended_at_] = byte_under_end_;
-            ended_at_ = 0;
-        }
-        if (len_ - pos_ >= Feed_line_size)
-            return read_line_in_block(length);
-        std::size_t n = 0;
-        while (n < Feed_line_size - 1) {
-            int c = next();
-            if (c == EOF)
-                break;
-            if (c == '\r' && peek() == '\n')
-                c = next();
-            piece_[n++] = static_cast<char>(c);
-            if (c == '\n')
-                break;
-        }
-        piece_[n] = '\0';
-        length = n;
-        return n ? piece_ : nullptr;
-    }
-
-private:
-    // The same as the loop above when a whole piece and the byte after it lie in the block:
-    // before the first LF there is no CR LF pair, so only a CR right before that LF shortens
-    // the piece.
-    const char *read_line_in_block(std::size_t &length)
-    {
-        char *start = block_ + pos_;
-        const char *lf = static_cast<const char *>(std::memchr(start, '\n', Feed_line_size));
-        std::size_t n = Feed_line_size - 1;
-        if (lf) {
-            std::size_t through_lf = static_cast<std::size_t>(lf - start) + 1;
-            if (through_lf >= 2 && lf[-1] == '\r') {
-                n = through_lf - 1;
-                start[n - 1] = '\n';
-                start[n] = '\0';       // over the LF: nothing after the piece is touched
-                pos_ += through_lf;
-                length = n;
-                return start;
-            }
-            if (through_lf <= Feed_line_size - 1)
-                n = through_lf;
-        }
-        pos_ += n;
-        ended_at_ = static_cast<std::size_t>(start + n - block_);
-        byte_under_end_ = start[n];
-        start[n] = '\0';
-        length = n;
-        return start;
-    }
-
-    int peek()
-    {
-        if (pos_ == len_ && !fill())
-            return EOF;
-        return static_cast<unsigned char>(block_[pos_]);
-    }
-    int next()
-    {
-        int c = peek();
-        if (c != EOF)
-            pos_++;
-        return c;
-    }
-    bool fill()
-    {
-        len_ = std::fread(block_, 1, sizeof block_, file_);
-        pos_ = 0;
-        return len_ > 0;
-    }
-
-    std::FILE *file_;
-    char block_[16384];
-    std::size_t pos_ = 0;
-    std::size_t len_ = 0;
-    std::size_t ended_at_ = 0;      // where the NUL after the last in-place piece stands; 0: none
-    char byte_under_end_ = 0;
-    char piece_[Feed_line_size];    // a piece across two blocks
-};
 
 void Start_parse()
 {

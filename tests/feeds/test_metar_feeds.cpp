@@ -2,11 +2,14 @@
 // list, and files that are cut, empty, oversized or not text at all.
 #include "feeds_fixture.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <regex>
+#include <vector>
 
+#include "feeds/feed_reader.h"
 #include "platform/inet.h"
 #include "platform/userint.h"
 #include "ui/callback_table.h"
@@ -276,6 +279,55 @@ TEST_F(Metar_feed_test, long_lines_are_read_in_pieces_of_199_characters)
     EXPECT_EQ(Parse_feed(feed), 1);
     EXPECT_EQ(MesoData[1].temp_f, 61.0f);
     EXPECT_EQ(MesoData[1].humidity_raw, 0.0f) << "a key cut by the piece boundary is lost";
+}
+
+// The reader's pieces are what fgets into 200 bytes gives on the same text with its CR LF
+// pairs read as LF, less the LF: for lines of every length about the piece size, CR LF and LF
+// ends, lone CRs and empty lines, in files of several blocks with and without a last LF.
+TEST_F(Metar_feed_test, the_reader_cuts_lines_as_fgets_does)
+{
+    std::mt19937 random(11);
+    const int lengths[] = {0, 1, 5, 30, 197, 198, 199, 200, 201, 397, 398, 399, 600};
+    for (int round = 0; round < 12; round++) {
+        std::string text;
+        while (text.size() < 40000) {
+            int length = lengths[random() % std::size(lengths)];
+            if (random() % 3 == 0)
+                length = static_cast<int>(random() % 40);
+            for (int i = 0; i < length; i++)
+                text += random() % 50 == 0 ? '\r' : static_cast<char>('a' + random() % 26);
+            text += random() % 2 ? "\r\n" : "\n";
+        }
+        if (round % 2)
+            text += "no line end";
+        std::filesystem::path raw = data_.path() / "raw.txt", as_text = data_.path() / "text.txt";
+        Write_file(raw, text);
+        Write_file(as_text, std::regex_replace(text, std::regex("\r\n"), "\n"));
+
+        std::vector<std::string> expected, read;
+        std::FILE *file = std::fopen(as_text.c_str(), "rb");
+        char line[200];
+        while (std::fgets(line, sizeof line, file)) {
+            std::string piece = line;
+            if (!piece.empty() && piece.back() == '\n')
+                piece.pop_back();
+            expected.push_back(piece);
+        }
+        std::fclose(file);
+        file = std::fopen(raw.c_str(), "rb");
+        {
+            Feed_reader reader(file);
+            std::size_t length = 0;
+            while (const char *piece = reader.read_line(length)) {
+                ASSERT_EQ(std::strlen(piece), length);
+                read.push_back(piece);
+            }
+        }
+        std::fclose(file);
+        ASSERT_EQ(read.size(), expected.size()) << "round " << round;
+        for (std::size_t i = 0; i < read.size(); i++)
+            ASSERT_EQ(read[i], expected[i]) << "round " << round << ", piece " << i;
+    }
 }
 
 TEST_F(Metar_feed_test, a_feed_of_many_blocks_loses_no_line_at_a_block_edge)
