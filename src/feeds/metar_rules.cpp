@@ -19,6 +19,7 @@
 
 #include "feeds/feeds.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +124,7 @@ struct Rule_index {
     int punctuation_count;                  // the punctuation characters of such keys:
     char punctuation_text[65];              // character i stands for bit i
     unsigned long long punctuation_bit[256]; // by character: its bit, 0 for the others
+    std::size_t shortest_other_key;         // the length of the shortest such key
     Rule_mask allowed[64];                  // by the conditions that hold: the rules tested
 };
 static_assert(When_in_forecast < 64, "the conditions of a state index the allowed rules");
@@ -204,6 +206,10 @@ Rule_index Build_index()
                 index.plain_other_keys |= bit;
         }
     }
+    index.shortest_other_key = Feed_line_size;
+    for (int i = 0; i < Metar_rule_count; i++)
+        if ((index.other_keys >> i) & 1)
+            index.shortest_other_key = std::min(index.shortest_other_key, index.length[i]);
     for (int i = 0; i < index.punctuation_count; i++)
         index.punctuation_bit[static_cast<unsigned char>(index.punctuation_text[i])] = 1ULL << i;
     // A head matches, at the first colon, every colon-ended contains key that ends it.
@@ -290,24 +296,21 @@ Rule_mask Candidates(const char *line, std::size_t length, Colons &colons, Rule_
     // ends at a colon; an error-page text holds no colon and none of the head's characters,
     // so it can only lie in the value, which the same pass over it looks at. A value is a few
     // characters: one table look-up a character costs less than a library search.
-    const char *first = line;
-    while (*first != ':' && *first != '\0')
-        first++;
-    if (*first != ':')
-        first = static_cast<const char *>(std::memchr(first, ':', length - (first - line)));
+    const char *first = static_cast<const char *>(std::memchr(line, ':', length));
     const Head_entry *head =
         first ? Known_head(line, static_cast<std::size_t>(first - line) + 1) : nullptr;
-    if (head && head->plain) {
+    const char *value = first ? first + 1 : nullptr;
+    std::size_t value_length = first ? length - static_cast<std::size_t>(value - line) : 0;
+    if (head && head->plain && !std::memchr(value, ':', value_length)) {
+        // a value shorter than every error-page text holds none
         unsigned long long punctuation = 0;
-        const char *p = first + 1;
-        for (; *p != ':' && *p != '\0'; p++)
-            punctuation |= Index.punctuation_bit[static_cast<unsigned char>(*p)];
-        if (*p == '\0') {
-            colons.count = 1;
-            colons.at[0] = static_cast<std::size_t>(first - line);
-            known = head->rules;
-            return Index.odd_start_rules | head->rules | Error_texts_with(punctuation);
-        }
+        if (value_length >= Index.shortest_other_key)
+            for (const char *p = value; *p != '\0'; p++)
+                punctuation |= Index.punctuation_bit[static_cast<unsigned char>(*p)];
+        colons.count = 1;
+        colons.at[0] = static_cast<std::size_t>(first - line);
+        known = head->rules;
+        return Index.odd_start_rules | head->rules | Error_texts_with(punctuation);
     }
     for (const char *colon = static_cast<const char *>(std::memchr(line, ':', length)); colon;
          colon = static_cast<const char *>(
@@ -474,6 +477,10 @@ int Choose_metar_rule(const Metar_parse &state, const char *line, std::size_t le
         std::size_t key_length = Index.length[i];
         const char *rest = line + key_length;
         bool there = (known >> i) & 1;
+        if (there && (rule.kind == Contains || rule.kind == Prefix)) {
+            match = Rule_match{line, rest, word, 0.0, 0};
+            return i;
+        }
         double number = 0.0;
         int integer = 0;
         bool matched = false;
