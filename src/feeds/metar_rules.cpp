@@ -275,15 +275,16 @@ const Head_entry *Known_head(const char *head, std::size_t length)
     }
 }
 
-// The error-page texts whose punctuation characters are all among those of a line.
-Rule_mask Error_texts_with(unsigned long long punctuation)
+// The error-page texts that a text of this length whose punctuation characters are these can
+// hold: each needs all of its own, and room.
+Rule_mask Error_texts_with(unsigned long long punctuation, std::size_t length)
 {
     Rule_mask mask = Index.plain_other_keys;
     if (punctuation == 0)
         return mask;
     for (Rule_mask others = Index.other_keys; others != 0; others &= others - 1) {
         int i = std::countr_zero(others);
-        if ((punctuation & Index.other_needs[i]) == Index.other_needs[i])
+        if ((punctuation & Index.other_needs[i]) == Index.other_needs[i] && Index.length[i] <= length)
             mask |= Rule_mask{1} << i;
     }
     return mask;
@@ -294,8 +295,8 @@ Rule_mask Candidates(const char *line, std::size_t length, Colons &colons, Rule_
 {
     // The usual line: a key, then a value with no colon. Its head names every rule whose key
     // ends at a colon; an error-page text holds no colon and none of the head's characters,
-    // so it can only lie in the value, which the same pass over it looks at. A value is a few
-    // characters: one table look-up a character costs less than a library search.
+    // so it can only lie in the value. A value is a few characters: one table look-up a
+    // character costs less than a library search.
     const char *first = static_cast<const char *>(std::memchr(line, ':', length));
     const Head_entry *head =
         first ? Known_head(line, static_cast<std::size_t>(first - line) + 1) : nullptr;
@@ -310,7 +311,8 @@ Rule_mask Candidates(const char *line, std::size_t length, Colons &colons, Rule_
         colons.count = 1;
         colons.at[0] = static_cast<std::size_t>(first - line);
         known = head->rules;
-        return Index.odd_start_rules | head->rules | Error_texts_with(punctuation);
+        Rule_mask rules = Index.odd_start_rules | Index.plain_other_keys | head->rules;
+        return punctuation ? rules | Error_texts_with(punctuation, value_length) : rules;
     }
     for (const char *colon = static_cast<const char *>(std::memchr(line, ':', length)); colon;
          colon = static_cast<const char *>(
@@ -345,7 +347,7 @@ Rule_mask Candidates(const char *line, std::size_t length, Colons &colons, Rule_
     for (int i = 0; i < Index.punctuation_count; i++)
         if (std::memchr(line, Index.punctuation_text[i], length))
             punctuation |= 1ULL << i;
-    return mask | Error_texts_with(punctuation);
+    return mask | Error_texts_with(punctuation, length);
 }
 
 // A colon-ended key ends at one of the line's colons; other keys are searched for.
