@@ -1,7 +1,10 @@
 // The main feed's parse of a 200-station location page (the rule table and the station table;
 // the display that follows a parse is timed in bench_live_display), and the parse of the same
 // page into a table that already holds it; beside them the floor: the same file read and split
-// into lines, and nothing more.
+// into lines, and nothing more. On a shared machine the load changes from one second to the
+// next: compare the parse with its floor from repetitions taken in turns, as in
+//   bench_metar_parse --benchmark_filter='Parse_feed|Baseline' --benchmark_repetitions=9
+//                     --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
