@@ -284,7 +284,8 @@ Rule_mask Error_texts_with(unsigned long long punctuation, std::size_t length)
         return mask;
     for (Rule_mask others = Index.other_keys; others != 0; others &= others - 1) {
         int i = std::countr_zero(others);
-        if ((punctuation & Index.other_needs[i]) == Index.other_needs[i] && Index.length[i] <= length)
+        bool has_its_punctuation = (punctuation & Index.other_needs[i]) == Index.other_needs[i];
+        if (has_its_punctuation && Index.length[i] <= length)
             mask |= Rule_mask{1} << i;
     }
     return mask;

@@ -299,7 +299,9 @@ Parse_end Rule_wind_dir(Metar_parse &state, const Rule_match &match)
     Trimmed_rest(match.line, std::strlen("WindDir:"), row.wind_dir_text,
                       sizeof row.wind_dir_text);
     for (const Compass_entry &point : Compass_table) {
-        if (point.text[0] == row.wind_dir_text[0] && std::strcmp(point.text, row.wind_dir_text) == 0) {
+        if (point.text[0] != row.wind_dir_text[0])
+            continue;       // most points differ in their first letter: no call for those
+        if (std::strcmp(point.text, row.wind_dir_text) == 0) {
             row.wind_dir = point.eighths;
             break;
         }
