@@ -11,9 +11,8 @@
 // characters whole, a longer one in pieces of 199 characters (then one more for what is left,
 // which may be empty). A CR right before an LF is dropped, so CRLF and LF feeds read alike.
 // The file is read in blocks. The lines that lie whole in a block are ended where they stand,
-// several at a time, by a NUL over their line end: so nothing is copied, and a look at a line
-// never waits on the store that ended it. A piece across two blocks, or one that ends in no
-// line end, is copied.
+// several at a time, by a NUL over their line end, so nothing is copied and no byte has to be
+// put back. A piece across two blocks, or one that ends in no line end, is copied.
 class Feed_reader {
 public:
     explicit Feed_reader(std::FILE *file) : file_(file) {}
