@@ -6,6 +6,7 @@
 #include "platform/systray.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
+#include "trayicon/trayicon.h"
 
 
 constexpr int Tray_exit_item = 1;
@@ -19,7 +20,7 @@ constexpr int Tray_view_offset = 22;
 void Install_tray_icon()
 {
     char text[300];
-    snprintf(text, sizeof text, "Click - %s", BrandData.application_title);
+    Form_tray_own_tooltip(text, sizeof text);
     InstallSysTrayIcon("", text, TaskbarIconCB, &TrayIconHandle2);
     Tray_available = Systray_Available();
 

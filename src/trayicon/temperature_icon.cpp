@@ -201,25 +201,35 @@ static void Draw_temperature_icon(const Tray_drawn_icon &look)
     IconFile_Dispose(file);
 }
 
+void Form_tray_own_tooltip(char *text, int size)
+{
+    std::snprintf(text, static_cast<std::size_t>(size), "Click - %s", BrandData.application_title);
+}
+
 static void Show_temperature_icon()
 {
     Tray_drawn_icon look = Live_icon_look();
     if (!Show_drawn_icon_again(look))
         Draw_temperature_icon(look);
 
-    // Until the first station the tooltip keeps the program's own "Click - ..." text. A file
-    // that cannot be written is told first, so that the tip's limit never cuts it off.
+    // Until the first station the tooltip keeps the program's own "Click - ..." text, or
+    // tells a trouble in its place while it lasts. A file that cannot be written is told
+    // first, so that the tip's limit never cuts it off.
     char note[sizeof Write_trouble + 8];
     bool trouble = Write_trouble_note(note, sizeof note) != 0;
     const StationData *live = Live_row();
-    if (!live && !trouble)
-        return;
     char tooltip[sizeof note + 200];
-    if (!live)
+    if (!live && !trouble) {
+        if (!Tray_tooltip_has_trouble)
+            return;
+        Form_tray_own_tooltip(tooltip, sizeof tooltip);
+    } else if (!live) {
         std::snprintf(tooltip, sizeof tooltip, "%s", note);
-    else
+    } else {
         std::snprintf(tooltip, sizeof tooltip, "%s%s%s %s, %s...%s", note, trouble ? "\n" : "",
                       live->time_text, City, State, Cconds);
+    }
+    Tray_tooltip_has_trouble = !live && trouble ? 1 : 0;
     SetTrayIconAttr(TrayIconHandle2, ATTR_TRAY_TOOLTIP, tooltip);
 }
 

@@ -112,6 +112,9 @@ struct Tray_drawn_icon {
     int band;
 };
 extern Tray_drawn_icon Tray_drawn;
+// 1 while the tooltip tells a write trouble in place of the program's own text (before the
+// first station): the own text comes back when the trouble is over.
+extern int Tray_tooltip_has_trouble;
 
 // Background and text colour by the temperature in °F: the first band that holds.
 constexpr int Tray_band_count = 12;
@@ -130,6 +133,9 @@ void Tray_temp_text(float temp, char *text, int size);
 // Once per timer tick: the alert icon on the blink phase, else the temperature; then the
 // phase flips.
 void Update_tray();
+// The tray icon's own tool tip, "Click - " and the application's title: shown until there is
+// a station to describe.
+void Form_tray_own_tooltip(char *text, int size);
 void Paste_callback();                      // draws the temperature into the selected icon
 void Sel_PasteFromClipboard(EditSelection *sel, Icon *icon);
 void Sel_PasteFromCanvas(EditSelection *sel, Icon *icon, int canvasPanel, int canvasControl);

@@ -90,6 +90,19 @@ TEST_F(Temperature_icon, before_the_first_station_the_icon_shows_dashes_not_zero
     EXPECT_EQ(Systray_Test_tooltip(TrayIconHandle2), "Click - Skyrell");
 }
 
+TEST_F(Temperature_icon, before_the_first_station_a_write_trouble_is_told_while_it_lasts)
+{
+    std::snprintf(BrandData.application_title, sizeof BrandData.application_title, "Skyrell");
+    Note_write_trouble(Trouble_settings, "/home/u/data/setup.bin", "No space left on device");
+    Update_tray();
+    EXPECT_EQ(Systray_Test_tooltip(TrayIconHandle2),
+              "Cannot write setup.bin: No space left on device");
+    Clear_write_trouble(Trouble_settings);
+    Update_tray();
+    EXPECT_EQ(Systray_Test_tooltip(TrayIconHandle2), "Click - Skyrell")
+        << "the program's own text comes back once the trouble is over";
+}
+
 TEST_F(Temperature_icon, the_tray_shows_the_icon_just_written_with_its_tooltip)
 {
     Set_live(72.0f, 72.0f);
