@@ -111,6 +111,7 @@ void Get_program();
 // ---- real-time marking
 void Realtime_update();
 void Reset_realtime_marking();      // forget the previous update (tests)
+void Reset_main_window_layout();    // the right pane back in its place (tests)
 
 // ---- callbacks bound by name in menu.uir
 int Close_menu_callback(int panel, int event, void *callbackData, int eventData1, int eventData2);

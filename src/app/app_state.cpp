@@ -32,4 +32,5 @@ void Reset_app_state()
     Shell = Real_shell_entries;
     Reset_timer_schedule();
     Reset_realtime_marking();
+    Reset_main_window_layout();
 }

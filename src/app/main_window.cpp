@@ -96,6 +96,11 @@ static int Needed_width()
     return Max_window_width;
 }
 
+void Reset_main_window_layout()
+{
+    Right_pane_set_aside = false;
+}
+
 static int Needed_height()
 {
     if (Menu != View_net) {
