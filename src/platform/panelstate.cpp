@@ -70,9 +70,9 @@ int Panelstate_Remove_stale_temporaries(const char *path)
         return 0;
     std::filesystem::path target(path);
     std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    // The save's temporary is the name + ".tmp-" + six characters (Panelstate_Write); the
-    // backup's is the backup's name + ".new" (Keep_backup).
-    std::string temporary = target.filename().string() + ".tmp-";
+    // The save's temporary is the name, the temporary suffix and six characters
+    // (Panelstate_Write); the backup's is the backup's name + ".new" (Keep_backup).
+    std::string temporary = target.filename().string() + Panelstate_temporary_suffix;
     std::string backup_temporary =
         target.filename().string() + Panelstate_backup_suffix + ".new";
     int removed = 0;

@@ -19,6 +19,8 @@
 #pragma once
 
 constexpr const char *Panelstate_backup_suffix = ".backup";
+// A save writes a temporary of the file's name, this and six characters, then renames it.
+constexpr const char *Panelstate_temporary_suffix = ".tmp-";
 
 // ---- result codes (beside those of userint.h: UIE_invalid_handle, UIE_no_such_record)
 constexpr int Panelstate_io_error = -12;         // the file could not be written

@@ -312,7 +312,7 @@ int Panelstate_Write(const std::string &path, const std::string &bytes)
     }
     std::filesystem::path target(path);
     std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    std::string temp = path + ".tmp-XXXXXX";
+    std::string temp = path + Panelstate_temporary_suffix + "XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return Panelstate_io_error;
