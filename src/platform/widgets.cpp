@@ -467,9 +467,11 @@ void Message_label::paintEvent(QPaintEvent *event)
         QLabel::paintEvent(event);
         return;
     }
+    // known to be cut: elided without measuring the whole text again
     QPainter painter(this);
-    style()->drawItemText(&painter, contentsRect(), alignment(), palette(), isEnabled(),
-                          Shown_text(), foregroundRole());
+    QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+    style()->drawItemText(&painter, contentsRect(), alignment(), palette(), isEnabled(), shown,
+                          foregroundRole());
 }
 
 void Message_label::resizeEvent(QResizeEvent *event)
