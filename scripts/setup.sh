@@ -8,7 +8,7 @@ SKYRELL_PACKAGES="build-essential cmake pkg-config
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils trayer dbus-x11
+  xvfb xauth x11-utils trayer dbus-x11 openbox xdotool
   desktop-file-utils faketime imagemagick
   tango-icon-theme librsvg2-bin
   dbus-daemon at-spi2-core python3-pyatspi"
