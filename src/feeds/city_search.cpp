@@ -44,11 +44,15 @@ int Get_weather(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    // The search runs however the prompt was closed, with the text then in the buffer.
-    PromptPopup("Find Weather",
-                "Find the Weather for any\nCity, State or ZIP Code, or\nAirport Code or "
-                "Country\nExamples:\nPhoenix, AZ\n85048\nKPHX\nUnited Kingdom",
-                Search_location, sizeof Search_location - 1);
+    // Cancel leaves everything as it was: the prompt empties its buffer on cancel, and a
+    // search for nothing would throw away the location shown.
+    char typed[sizeof Search_location] = "";
+    if (PromptPopup("Find Weather",
+                    "Find the Weather for any\nCity, State or ZIP Code, or\nAirport Code or "
+                    "Country\nExamples:\nPhoenix, AZ\n85048\nKPHX\nUnited Kingdom",
+                    typed, sizeof typed - 1) < 0)
+        return 0;
+    std::snprintf(Search_location, sizeof Search_location, "%s", typed);
     Update_location_callback();
     return 0;
 }
@@ -66,6 +70,10 @@ int Find_location(int panel, int control, int event, void *, int, int)
 void Go_home_function()
 {
     SetCtrlIndex(PanelLive, Live_fav_list_display, 0);
+    // Going home ends a search or a lookup under way: its answer no longer concerns what is
+    // shown, and a pending search would keep asking for its address on every tick.
+    Search_location_flag = 0;
+    Find_location_flag = 0;
     Home_flag = 1;
     Fav_callback_flag = 0;
     std::snprintf(City, sizeof City, "%s", Local_city);

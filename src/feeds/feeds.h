@@ -253,6 +253,7 @@ struct Download_request {
     char refused_path[300];         // where an error answer not taken goes; "" drops it
     int switch_led;                 // 1: the main-feed light is on while the fetch runs
     int lookup;                     // main feed: the run looks up a new location
+    int search;                     // main feed: the run fetches a typed search's address
     int slot;                       // favourites: the slot the job serves; 0 once dropped
     // the job's own completion, run after the shared one has noted the outcome
     void (*completion)(int, int, unsigned int, int, void *);
@@ -330,6 +331,10 @@ int Process_metar_data();
 // An error answer of the main feed that did not replace metar.txt: only its error texts are
 // looked for. -1 when it held one (reported as the parse reports it), else 0.
 int Process_metar_error_answer(const char *path);
+// A typed search whose answer never came or was an error status without the service's error
+// texts: it ends as the service's own error pages end it, with their "City Error" (not_found
+// 1) or "Server Error" message, and the home location current again.
+void End_failed_search(int not_found);
 
 // lenient number reader: blanks, optional sign, digits and one decimal point; 0 without a number
 double Read_number(const char *text);

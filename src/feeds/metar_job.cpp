@@ -36,10 +36,29 @@ int Metar_thread_function(void *data)
     return 0;
 }
 
+// The status of an answer that says the place is unknown rather than that the service failed.
+constexpr long Http_not_found = 404;
+
+// Home ended the search while its download ran: the answer, whatever it is, is not for the
+// location now shown. Home's own feed comes with the next tick.
+static void Drop_ended_search(Download_request *request)
+{
+    if (request->refused_kept)
+        std::remove(request->refused_path);
+    Metar_err = 1;
+}
+
 void Metar_thread_function_callback(int, int, unsigned int, int, void *data)
 {
     auto *request = static_cast<Download_request *>(data);
     PoolMetar = CmtDiscardThreadPool(PoolMetar);
+    if (request->search && Search_location_flag == 0) {
+        Drop_ended_search(request);
+        delete request;
+        Update_metar_flag = 0;
+        New_location_flag = 0;
+        return;
+    }
     int error_page = 0;
     if (request->refused_kept) {
         // An error status: its page is checked for the service's error texts, but the
@@ -55,6 +74,11 @@ void Metar_thread_function_callback(int, int, unsigned int, int, void *data)
             Server_error_shown = 0;     // the service works again
     } else if (error_page != 0) {
         Metar_err = 0;      // as for an error page in metar.txt: reported, not retried
+    } else if (request->search) {
+        // A search is tried once: asking again on every tick would never end, and the user
+        // would not learn why nothing happens. Home's feed comes with the next tick.
+        End_failed_search(request->http_status == Http_not_found ? 1 : 0);
+        Metar_err = 1;
     } else if (request->lookup) {
         // The answer for the new place never came: metar.txt still describes the previous
         // one and must not be taken as the lookup's result. The next tick asks again.
@@ -94,6 +118,16 @@ void Update_metar()
     } else {
         std::snprintf(request->url, sizeof request->url, "%s", Metar_str);
     }
+    if (request->url[0] == '\0') {
+        // No location yet (the first run's question is still open), or a search text too
+        // long for an address: there is nothing to ask for.
+        delete request;
+        Update_metar_flag = 0;
+        if (searching)
+            End_failed_search(1);
+        return;
+    }
+    request->search = searching ? 1 : 0;
     request->lookup = searching || Find_location_flag != 0 || New_location_flag != 0;
     // A new place, or another address, is no longer the error the user was told about.
     if (request->lookup || std::strcmp(request->url, Server_error_address) != 0)

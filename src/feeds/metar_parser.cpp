@@ -165,6 +165,11 @@ int Process_metar_error_answer(const char *path)
     return -1;
 }
 
+void End_failed_search(int not_found)
+{
+    Finish_early(not_found ? Parse_end::city_error : Parse_end::server_error);
+}
+
 // ---- rule groups "error pages", "location header" and "sections"
 
 Parse_end Rule_city_error(Metar_parse &, const Rule_match &) { return Parse_end::city_error; }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -32,9 +33,11 @@ using namespace std::chrono_literals;
 // The program started with its home, hosts file and test log in a temporary folder.
 class Program_run {
 public:
-    // extra: more NAME=value settings for the program's environment.
+    // extra: more NAME=value settings for the program's environment; errors: a file that
+    // takes the program's standard error instead of the test's.
     Program_run(const fs::path &program, const Temp_dir &home, const std::string &hosts,
-                const std::string &data_home = {}, const std::vector<std::string> &extra = {})
+                const std::string &data_home = {}, const std::vector<std::string> &extra = {},
+                const std::string &errors = {})
     {
         std::vector<std::string> settings = extra;
         std::vector<std::string> own = {
@@ -65,6 +68,12 @@ public:
         if (pid_ == 0) {
             if (chdir(folder.c_str()) != 0)
                 _exit(126);
+            if (!errors.empty()) {
+                int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (file < 0 || dup2(file, STDERR_FILENO) < 0)
+                    _exit(126);
+                close(file);
+            }
             char *argv[] = {path.data(), nullptr};
             execve(path.c_str(), argv, envp.data());
             _exit(127);

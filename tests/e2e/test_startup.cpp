@@ -63,6 +63,33 @@ TEST_F(Startup, a_first_start_makes_its_folders_copies_the_defaults_and_asks_for
     EXPECT_EQ(Kept_view(setup), View_live) << "setup.bin was saved at quit";
 }
 
+// While the first run's question is open there is no location yet, so there is nothing to ask
+// the feed server for: the timer's passes make no feed request and leave no failure line.
+TEST_F(Startup, no_feed_is_asked_for_while_there_is_no_location)
+{
+    std::string errors = home.file("stderr.txt");
+    Program_run program(Build_dir() / "skyrell", home, hosts, {}, {}, errors);
+    ASSERT_TRUE(Wait_until([&] { return Log_has(home, First_run_prompt_line); }, 30s));
+    // the timer runs meanwhile: the brand file is asked for on its first on-line pass
+    auto brand_asked = [&] {
+        for (const Service_request &request : service.requests())
+            if (request.path == "/autoasp/velidor/brandprefs.php")
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(Wait_until(brand_asked, 30s));
+    std::this_thread::sleep_for(10s);       // three more passes at least
+
+    std::string lines = Read_file(errors);
+    EXPECT_EQ(lines.find("skyrell feeds:"), std::string::npos) << lines;
+    for (const Service_request &request : service.requests()) {
+        EXPECT_EQ(request.query.find("METAR=1"), std::string::npos) << request.target();
+        EXPECT_NE(request.path, "/cgi-bin/locate/search");
+    }
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait_for_end(30s), 0);
+}
+
 TEST_F(Startup, a_second_start_keeps_the_users_settings_file)
 {
     // The user's file, told apart from the shipped one by the view it keeps.

@@ -3,7 +3,12 @@
 // from the typed text to the new location's stations.
 #include "feeds_ui_fixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
 #include "platform/testseam.h"
+#include "platform/userint_internal.h"
 
 namespace {
 
@@ -104,16 +109,126 @@ TEST_F(City_search_test, typed_text_becomes_zip_and_query)
     }
 }
 
-TEST_F(City_search_test, prompt_text_is_searched_however_the_prompt_closed)
+// OK searches for the typed text; Cancel (the prompt then holds nothing) leaves the location
+// shown, its fields and the search box as they were, and asks the service for nothing.
+TEST_F(City_search_test, find_weather_searches_on_ok_and_cancel_changes_nothing)
 {
-    Threadpool_Test_fail_creation(true, false);
-    Testseam_Queue_popup_answer({0, "KPHX"});
+    Set_home();
+    Go_home_function();
+    Testseam_User_sets_value(PanelLive, Live_search_display, "KPHX");
+    ASSERT_TRUE(Run_events_until(Jobs_idle));
+    Go_home_function();
+    service_->reset();
+    Testseam_Clear_popups();
+
+    Testseam_Queue_popup_answer({-1, ""});
     Testseam_Fire_control(PanelLive, Live_find_button, EVENT_COMMIT);
+    ASSERT_TRUE(Run_events_until(Jobs_idle));
     auto popups = Testseam_Popups_shown();
-    ASSERT_EQ(popups.size(), 1u);
+    ASSERT_EQ(popups.size(), 1u) << "the prompt and no error";
     EXPECT_EQ(popups[0].title, "Find Weather");
-    EXPECT_STREQ(Search_location, "KPHX");
-    EXPECT_EQ(Search_location_flag, 1);
+    EXPECT_TRUE(Feed_requests().empty());
+    EXPECT_EQ(Search_location_flag, 0);
+    EXPECT_EQ(Find_location_flag, 0);
+    EXPECT_EQ(Home_flag, 1);
+    EXPECT_STREQ(Zip, "85048");
+    EXPECT_STREQ(City, "Phoenix");
+    EXPECT_STREQ(State, "AZ");
+    EXPECT_EQ(Testseam_Ctrl_text(PanelLive, Live_search_display), "KPHX");
+
+    Testseam_Queue_popup_answer({0, "London"});
+    Testseam_Fire_control(PanelLive, Live_find_button, EVENT_COMMIT);
+    ASSERT_TRUE(Run_events_until(Jobs_idle));
+    auto asked = Feed_requests();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].target(), "/cgi-bin/locate/search?brand=velidor&query=London");
+    EXPECT_STREQ(City, "London");
+    EXPECT_EQ(Home_flag, 0);
+}
+
+// Enter in the search box searches for its text also when the text is the one searched last
+// (after going home, say); leaving the box without a change searches for nothing.
+TEST_F(City_search_test, enter_searches_again_for_the_unchanged_text)
+{
+    Set_home();
+    Testseam_User_sets_value(PanelLive, Live_search_display, "94107");
+    ASSERT_TRUE(Run_events_until(Jobs_idle));
+    Testseam_Fire_control(PanelLive, Live_home_button, EVENT_COMMIT);
+    ASSERT_EQ(Home_flag, 1);
+
+    auto *box = static_cast<QLineEdit *>(Userint_Ctrl_widget(PanelLive, Live_search_display));
+    ASSERT_NE(box, nullptr);
+    Q_EMIT box->editingFinished();           // focus leaves the box: no change, no search
+    EXPECT_EQ(Search_location_flag, 0);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    EXPECT_EQ(Home_flag, 0);
+    ASSERT_TRUE(Run_events_until(Jobs_idle));
+
+    auto asked = Feed_requests();
+    ASSERT_EQ(asked.size(), 2u);
+    for (const Service_request &request : asked)
+        EXPECT_EQ(request.target(), "/cgi-bin/locate/search?brand=velidor&query=94107");
+    EXPECT_STREQ(City, "San Francisco");
+}
+
+// A search whose answer is an error status the service's error texts do not explain, or no
+// answer at all, is tried once: one message, the search over, home current again and its
+// feed the next thing asked for.
+TEST_F(City_search_test, a_failed_search_is_told_once_and_home_comes_back)
+{
+    struct Case {
+        const char *fault, *title;
+    } cases[] = {
+        {"status404", "City Error"},
+        {"status503", "Server Error"},
+        {"close", "Server Error"},          // no answer at all, as from a refused connection
+    };
+    Set_home();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        service_->reset();
+        Testseam_Clear_popups();
+        service_->set_fault("/cgi-bin/locate/search", c.fault);
+        Testseam_User_sets_value(PanelLive, Live_search_display, "London");
+        ASSERT_TRUE(Run_events_until(Jobs_idle));
+        auto popups = Testseam_Popups_shown();
+        ASSERT_EQ(popups.size(), 1u);
+        EXPECT_EQ(popups[0].title, c.title);
+        EXPECT_EQ(Search_location_flag, 0);
+        EXPECT_EQ(Find_location_flag, 0);
+        EXPECT_EQ(Home_flag, 1);
+        EXPECT_STREQ(Zip, "85048");
+        EXPECT_EQ(Metar_err, 1) << "the next tick asks for the home feed";
+
+        Update_metar();                     // that tick
+        ASSERT_TRUE(Run_events_until(Jobs_idle));
+        auto asked = Feed_requests();
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[0].path, "/cgi-bin/locate/search");
+        EXPECT_EQ(asked[1].path, "/auto/velidor/85048");
+        EXPECT_EQ(Testseam_Popups_shown().size(), 1u);
+    }
+}
+
+// Home pressed while a search is still being answered ends it: the late answer is not taken
+// for the location now shown.
+TEST_F(City_search_test, home_ends_a_search_under_way)
+{
+    Set_home();
+    Go_home_function();
+    service_->set_fault("/cgi-bin/locate/search", "stall_headers", "", 1000);
+    Testseam_User_sets_value(PanelLive, Live_search_display, "London");
+    ASSERT_EQ(Update_metar_flag, 1);
+    Testseam_Fire_control(PanelLive, Live_home_button, EVENT_COMMIT);
+    EXPECT_EQ(Search_location_flag, 0);
+    EXPECT_EQ(Find_location_flag, 0);
+    ASSERT_TRUE(Run_events_until(Jobs_idle));
+    EXPECT_TRUE(Testseam_Popups_shown().empty());
+    EXPECT_EQ(Home_flag, 1);
+    EXPECT_STREQ(City, "Phoenix");
+    EXPECT_EQ(Search_location_flag, 0);
+    EXPECT_EQ(Metar_err, 1) << "the next tick asks for the home feed";
 }
 
 TEST_F(City_search_test, candidate_labels_in_columns_with_carried_over_texts)

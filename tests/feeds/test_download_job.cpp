@@ -240,22 +240,23 @@ TEST_F(Metar_job_test, pending_search_fetches_the_search_address)
     EXPECT_STREQ(City, "Phoenix");
 }
 
-// A lookup whose answer never came must not take the old place's file for the new place.
+// A lookup whose answer never came must not take the old place's file for the new place. A
+// chosen place is asked for again on the next tick; a typed search ends (its own tests).
 TEST_F(Metar_job_test, failed_lookup_skips_the_parse_and_asks_again)
 {
     Write_file(data_.path() / "metar.txt",
                Read_file(Source_dir() / "tools/sample-service/data/feeds/phoenix.txt"));
-    std::snprintf(Search_location, sizeof Search_location, "Springfield");
-    Search_location_flag = 1;
+    std::snprintf(Zip, sizeof Zip, "65801");
+    Get_metar_string();
     Find_location_flag = 1;
-    service_->set_fault("/cgi-bin/locate/search", "cut_body");
+    service_->set_fault("/auto/velidor/65801", "cut_body");
     Update_metar();
     ASSERT_TRUE(Run_events_until([] { return Update_metar_flag == 0; }));
     EXPECT_EQ(Metar_err, 1);
     EXPECT_EQ(No_rows, 0);
     EXPECT_STREQ(City, "");
-    EXPECT_EQ(Search_location_flag, 1);     // still pending: the next tick fetches again
-    EXPECT_EQ(Find_location_flag, 1);
+    EXPECT_EQ(Find_location_flag, 1);       // still pending: the next tick fetches again
+    EXPECT_TRUE(Testseam_Popups_shown().empty());
 }
 
 TEST_F(Metar_job_test, pool_that_cannot_be_made_clears_the_busy_flag)
