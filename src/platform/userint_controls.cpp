@@ -97,8 +97,9 @@ void Tip_when_cut(Ui_control &control)
 
 // The numeric and string fields: a finished edit becomes the value, and a commit when it
 // changed it. QLineEdit also reports a finished edit when the user merely passes through a
-// field whose text code changed since, and that is no commit.
-void Commit_edit(int panel, int number)
+// field whose text code changed since, and that is no commit. Enter is the user asking for
+// the value (a search for the text already in the box, say): it commits in any case.
+void Commit_edit(int panel, int number, bool on_enter = false)
 {
     Ui_control *control = Ui_Ctrl(panel, number);
     if (!control)
@@ -106,8 +107,11 @@ void Commit_edit(int panel, int number)
     auto *line = static_cast<QLineEdit *>(control->widget.data());
     std::string text = line->text().toStdString();
     // The text code showed: unchanged, and a double keeps its digits beyond those shown.
-    if (control->kind == CTRL_NUMERIC && line->text() == Ui_Number_text(*control))
+    if (control->kind == CTRL_NUMERIC && line->text() == Ui_Number_text(*control)) {
+        if (on_enter)
+            Ui_Fire_control(panel, number, EVENT_COMMIT);
         return;
+    }
     Ui_value before = control->value;
     if (control->kind == CTRL_NUMERIC) {
         char *end = nullptr;
@@ -125,17 +129,20 @@ void Commit_edit(int panel, int number)
         control->value = Ui_value::Of_text(text.c_str());
     }
     Tip_when_cut(*control);
-    if (!control->value.Same_as(before))
+    if (on_enter || !control->value.Same_as(before))
         Ui_Fire_control(panel, number, EVENT_COMMIT);
 }
 
 // Typing marks the field modified and commits when the edit is finished (Enter, leaving the
-// field). Text put in whole by an assistive tool leaves the field unmodified and may never be
+// field); Enter commits also an unchanged text. Enter is reported before the finished edit
+// that follows it, which then finds the value unchanged and commits nothing more. Text put in whole by an assistive tool leaves the field unmodified and may never be
 // followed by a finished edit (the tool presses a button next, without moving the focus), so
 // it commits at once, as typing and leaving the field would have. The program's own texts
 // are set with the signals blocked and never come here.
 void Connect_edit(QLineEdit *edit, int panel, int number)
 {
+    QObject::connect(edit, &QLineEdit::returnPressed, edit,
+                     [panel, number] { Commit_edit(panel, number, true); });
     QObject::connect(edit, &QLineEdit::editingFinished, edit,
                      [panel, number] { Commit_edit(panel, number); });
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, panel, number] {

@@ -151,7 +151,8 @@ TEST_F(Keyboard, escape_and_close_box_press_close_button_and_enter_the_default)
     int panel = Load(1);
     QWidget *zip = Userint_Ctrl_widget(panel, 3);
     Key(zip, Qt::Key_Return);
-    EXPECT_EQ(seen, (std::vector<Seen>{{8, EVENT_COMMIT}})) << "Enter in a field: the default";
+    EXPECT_EQ(seen, (std::vector<Seen>{{3, EVENT_COMMIT}, {8, EVENT_COMMIT}}))
+        << "Enter in a field: the field's commit, unchanged as it is, then the default";
     seen.clear();
     Key(zip, Qt::Key_Escape);
     Userint_Panel_window(panel)->close();
@@ -162,7 +163,7 @@ TEST_F(Keyboard, escape_and_close_box_press_close_button_and_enter_the_default)
     seen.clear();
     SetCtrlAttribute(panel, 8, ATTR_DIMMED, 1);
     Key(zip, Qt::Key_Enter);
-    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(seen, (std::vector<Seen>{{3, EVENT_COMMIT}}));
 }
 
 TEST_F(Keyboard, dialog_without_close_button_closes_through_its_callback)
@@ -218,6 +219,14 @@ TEST_F(Keyboard, accessibility_actions_commit_as_the_user_does)
     GetCtrlVal(panel, 3, text);
     EXPECT_STREQ(text, "941071");
     EXPECT_EQ(seen.size(), 1u);
+
+    // Leaving it again unchanged commits nothing; Enter commits the unchanged text.
+    seen.clear();
+    Q_EMIT zip->editingFinished();
+    EXPECT_TRUE(seen.empty());
+    SetCtrlAttribute(panel, 8, ATTR_DIMMED, 1);
+    Key(zip, Qt::Key_Return);
+    EXPECT_EQ(seen, (std::vector<Seen>{{3, EVENT_COMMIT}}));
 }
 
 }  // namespace
