@@ -20,6 +20,8 @@ struct Metar_parse {
     int reuse_row;      // the next station line takes the current row again
     int block_dropped;  // the current station block found the table full: its lines are ignored
     int day_dropped;    // the current forecast day is beyond Forecast_days: its lines are ignored
+    int header_seen;    // a location header line was taken: the file describes a location
+    int nexrad_seen;    // the header named a radar station
     StationData *row;   // the record block lines fill; nullptr: the station table's current row
 };
 

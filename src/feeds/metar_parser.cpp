@@ -54,6 +54,22 @@ void Show_on_settings_panel(int control, float value)
         SetCtrlVal(PanelSettings, control, static_cast<double>(value));
 }
 
+// The radar codes belong to the location a header describes: a code its header does not name
+// is not the previous location's any more. A file that is no location page changes neither.
+void Forget_radar_codes_not_named(const Metar_parse &state)
+{
+    if (!state.header_seen)
+        return;
+    if (!state.nexrad_seen) {
+        Nexrad[0] = '\0';
+        SetCtrlVal(PanelRadar, Radar_nexrad_display, Nexrad);
+    }
+    if (!state.header_done) {
+        Radregion[0] = '\0';
+        SetCtrlVal(PanelRadar, Radar_region_display, Radregion);
+    }
+}
+
 // What an early end does once the file is closed. The result of the parse.
 int Finish_early(Parse_end end)
 {
@@ -101,6 +117,7 @@ int Finish_early(Parse_end end)
 
 int Finish_at_end_of_file(const Metar_parse &state)
 {
+    Forget_radar_codes_not_named(state);
     Show_almanac(state);
     if (state.metar_seen) {
         Shell.show_stations(state.day_count);
@@ -214,12 +231,15 @@ static void Take_header_position(float &position, const char *rest)
         position = To_float(value);
 }
 
+// The settings panel shows the home position: another place's position never goes there,
+// or closing the panel would save it as home.
 Parse_end Rule_header_lon(Metar_parse &, const Rule_match &match)
 {
     if (Lock_lon_lat)
         return Parse_end::none;
     Take_header_position(Lon, match.rest);
-    Show_on_settings_panel(Settings_lon_display, Lon);
+    if (Home_flag)
+        Show_on_settings_panel(Settings_lon_display, Lon);
     return Parse_end::none;
 }
 
@@ -228,7 +248,8 @@ Parse_end Rule_header_lat(Metar_parse &, const Rule_match &match)
     if (Lock_lon_lat)
         return Parse_end::none;
     Take_header_position(Lat, match.rest);
-    Show_on_settings_panel(Settings_lat_display, Lat);
+    if (Home_flag)
+        Show_on_settings_panel(Settings_lat_display, Lat);
     return Parse_end::none;
 }
 
@@ -244,8 +265,9 @@ Parse_end Rule_header_wmo(Metar_parse &, const Rule_match &match)
     return Parse_end::none;
 }
 
-Parse_end Rule_header_nexrad(Metar_parse &, const Rule_match &match)
+Parse_end Rule_header_nexrad(Metar_parse &state, const Rule_match &match)
 {
+    state.nexrad_seen = 1;
     Copy_field(Nexrad, sizeof Nexrad, match.word);
     SetCtrlVal(PanelRadar, Radar_nexrad_display, Nexrad);
     return Parse_end::none;
@@ -258,6 +280,7 @@ Parse_end Rule_header_radregion(Metar_parse &state, const Rule_match &match)
     state.header_done = 1;
     Copy_field(Radregion, sizeof Radregion, match.word);
     SetCtrlVal(PanelRadar, Radar_region_display, Radregion);
+    Forget_radar_codes_not_named(state);
     return Find_location_flag ? Parse_end::lookup_resolved : Parse_end::none;
 }
 

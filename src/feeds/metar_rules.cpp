@@ -520,7 +520,11 @@ Parse_end Apply_metar_rules(Metar_parse &state, const char *line, std::size_t le
     char word[Feed_line_size];
     Rule_match match;
     int rule = Choose_metar_rule(state, line, length, word, match);
-    return rule < 0 ? Parse_end::none : Metar_rules[rule].handler(state, match);
+    if (rule < 0)
+        return Parse_end::none;
+    if (Metar_rules[rule].when == When_header)
+        state.header_seen = 1;
+    return Metar_rules[rule].handler(state, match);
 }
 
 Parse_end Apply_metar_rules(Metar_parse &state, const char *line)

@@ -9,6 +9,7 @@
 #include <regex>
 #include <vector>
 
+#include "display/display.h"
 #include "feeds/feed_reader.h"
 #include "platform/inet.h"
 #include "platform/userint.h"
@@ -20,6 +21,15 @@ namespace {
 std::string Fixture(const std::string &name)
 {
     return Read_file(Source_dir() / "tests" / "feeds" / "fixtures" / name);
+}
+
+// A feed of the sample service with its placeholders filled in as it does when serving.
+std::string Sample_feed(const char *name)
+{
+    std::string text =
+        Read_file(Source_dir() / "tools" / "sample-service" / "data" / "feeds" / name);
+    text = std::regex_replace(text, std::regex(R"(\{\{[a-z]+:(-?[A-Za-z_/0-9]+)\}\})"), "1262304000");
+    return std::regex_replace(text, std::regex(R"(\{\{[a-z]+\}\})"), "http://sample.test");
 }
 
 class Metar_feed_test : public Feed_test {
@@ -417,6 +427,47 @@ TEST_F(Metar_feed_test, favourite_hand_over_selects_its_station_exactly)
     Fav_callback_flag = 3;
     Parse_feed("RADREGION:sw\nMETAR:\nStation:KFLG\nCity:x\nStation: K/B\nCity:y\n");
     EXPECT_EQ(Fav_callback_flag, 0) << "\" K/B\" is found by its encoded address";
+}
+
+// The radar codes belong to the location of the last location page: one without a NEXRAD
+// (or RADREGION) line leaves that code empty, and the station radar is then asked for without
+// a station, not for the previous location's. A file that is no location page keeps both.
+TEST_F(Metar_feed_test, radar_codes_follow_the_location_page)
+{
+    PanelRadar = LoadPanel(0, "menu.uir", Uir_panel_radar);
+    ASSERT_GT(PanelRadar, 0);
+    const std::string springfield = Sample_feed("springfield_il.txt");
+    struct Case {
+        const char *what;
+        std::string second;
+        const char *nexrad, *radregion;
+    } cases[] = {
+        {"London has no NEXRAD line", Sample_feed("london.txt"), "", "eu"},
+        {"a header without RADREGION", "City:Nowhere\nLon:1\nLat:2\nNEXRAD:ABC\n", "ABC", ""},
+        {"a candidate list", Read_file(Source_dir() / "tools/sample-service/data/search/springfield_list.txt"), "ILX", "mw"},
+        {"an empty file", "", "ILX", "mw"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset_feed_globals();
+        Parse_feed(springfield);
+        ASSERT_STREQ(Nexrad, "ILX");
+        Parse_feed(c.second);
+        EXPECT_STREQ(Nexrad, c.nexrad);
+        EXPECT_STREQ(Radregion, c.radregion);
+        // the radar view reads its codes from its panel
+        Get_radar();
+        char address[1024] = "";
+        ASSERT_GE(Form_radar_address(Station_radar, 0, address, sizeof address), 0);
+        EXPECT_NE(std::string(address).find(std::string("station=") + c.nexrad + "&"),
+                  std::string::npos) << address;
+        ASSERT_GE(Form_radar_address(Regional_radar, 0, address, sizeof address), 0);
+        EXPECT_NE(std::string(address).find(std::string("2xradar") + c.radregion + ".gif"),
+                  std::string::npos) << address;
+    }
+    PanelRadar = DiscardPanel(PanelRadar);
+    if (PanelList > 0)
+        PanelList = DiscardPanel(PanelList);
 }
 
 // The sample service's own feeds, with its placeholders filled in as it does when serving.
