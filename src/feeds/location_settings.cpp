@@ -20,6 +20,15 @@ static void Read_text(int control, char *field, std::size_t size)
     RemoveSurroundingWhiteSpace(field);
 }
 
+static void Copy_home_into_current()
+{
+    Copy_field(City, sizeof City, Local_city);
+    Copy_field(State, sizeof State, Local_state);
+    Copy_field(Zip, sizeof Zip, Local_zip);
+    Copy_field(International, sizeof International, Local_international);
+    Get_metar_string();
+}
+
 void Get_location_settings()
 {
     Read_text(Settings_city_display, Local_city, sizeof Local_city);
@@ -35,7 +44,13 @@ void Get_location_settings()
     GetCtrlVal(PanelSettings, Settings_lon_display, &Local_lon);
     GetCtrlVal(PanelSettings, Settings_lat_display, &Local_lat);
     if (Local_lon == 0.0f && Local_lat == 0.0f) {
-        // no position entered: the one the feed gave becomes the home position
+        // No position entered: the one the home feed gave becomes the home position. While
+        // another place is shown its position is that place's, and the home position stays
+        // unset until a home feed gives it.
+        if (Home_flag == 0) {
+            Copy_home_into_current();
+            return;
+        }
         Local_lat = Lat;
         Local_lon = Lon;
         SetCtrlVal(PanelSettings, Settings_lon_display, static_cast<double>(Local_lon));
@@ -44,12 +59,7 @@ void Get_location_settings()
         Lat = Local_lat;
         Lon = Local_lon;
     }
-
-    Copy_field(City, sizeof City, Local_city);
-    Copy_field(State, sizeof State, Local_state);
-    Copy_field(Zip, sizeof Zip, Local_zip);
-    Copy_field(International, sizeof International, Local_international);
-    Get_metar_string();
+    Copy_home_into_current();
 }
 
 int Settings_menu_callback()

@@ -3,6 +3,8 @@
 // record 1 of setup.bin saved on close and recalled on the next open.
 #include "feeds_ui_fixture.h"
 
+#include <vector>
+
 #include "platform/testseam.h"
 
 namespace {
@@ -128,6 +130,43 @@ TEST_F(Location_settings_test, changing_the_location_looks_it_up)
     ASSERT_TRUE(Run_events_until([] { return Update_metar_flag == 0; }));
     EXPECT_STREQ(City, "Phoenix");          // the header set the looked-up place
     EXPECT_EQ(Find_location_flag, 0);       // the lookup ended at the header
+}
+
+// The home position comes from the user or from a home feed. Looking at the dialog while a
+// searched place is shown changes nothing: back home, the stations are as far as before.
+TEST_F(Location_settings_test, a_look_at_the_dialog_during_a_search_leaves_the_home_position)
+{
+    Inet_Test_set_connected_state(1);
+    Open_without_record();
+    Type(Settings_zip_display, "94107");     // no position: the home feed gives it
+    ASSERT_EQ(Testseam_Fire_control(PanelSettings, Settings_close_button, EVENT_COMMIT), 0);
+    auto distances = [] {
+        std::vector<float> miles;
+        for (int row = 1; row <= No_rows; row++)
+            miles.push_back(MesoData[row].distance_mi);
+        return miles;
+    };
+    Testseam_Fire_control(PanelLive, Live_home_button, EVENT_COMMIT);
+    ASSERT_TRUE(Run_events_until(Jobs_idle));
+    ASSERT_EQ(Metar_err, 0);
+    const std::vector<float> at_home = distances();
+    ASSERT_FALSE(at_home.empty());
+    EXPECT_LT(at_home[0], 20.0f);
+
+    Testseam_User_sets_value(PanelLive, Live_search_display, "London");
+    ASSERT_TRUE(Run_events_until(Jobs_idle));
+    Update_metar();                         // the tick that brings London's stations
+    ASSERT_TRUE(Run_events_until(Jobs_idle));
+    ASSERT_STREQ(City, "London");
+
+    Settings_menu(0, 0, nullptr, 0);        // File > Your Location, and closed unchanged
+    ASSERT_GT(PanelSettings, 0);
+    ASSERT_EQ(Testseam_Fire_control(PanelSettings, Settings_close_button, EVENT_COMMIT), 0);
+
+    Testseam_Fire_control(PanelLive, Live_home_button, EVENT_COMMIT);
+    ASSERT_TRUE(Run_events_until(Jobs_idle));
+    EXPECT_STREQ(City, "San Francisco");
+    EXPECT_EQ(distances(), at_home);
 }
 
 TEST_F(Location_settings_test, position_change_reparses_the_file_on_disk_without_download)
