@@ -115,19 +115,26 @@ void Process_fav_data(int n)
     fav.precip_rate = 0;
     char path[300];
     Fav_file_path(n, path, sizeof path);
+    bool block_found = true;
     if (FILE *file = std::fopen(path, "r")) {
         Metar_parse state{};
         state.row = &fav;
         bool on = false;
+        block_found = false;
         char line[Feed_line_size];
         while (std::fgets(line, sizeof line, file)) {
             Station_line(n, line, &on);
+            block_found = block_found || on;
             if (on)
                 Value_line(state, line);
         }
         std::fclose(file);
     }
-    if (fav.temp_f == 0.0f && fav.humidity == 0.0f)
+    // A feed without the favourite's block: the values left from before are no reading of
+    // that station's.
+    if (!block_found)
+        Show_fav_no_data(n);
+    else if (fav.temp_f == 0.0f && fav.humidity == 0.0f)
         Show_fav_no_data(n);
     else
         Update_fav_display(n);

@@ -111,7 +111,9 @@ int Form_favourite_address(const char *station_id, char *address, int size)
     }
     if (International[0] != '\0') {
         return Inet_Build_url_into(address, size, Feed_server,
-                                   airport ? "/auto/velidor/global/stations/%s.html?METAR=1"
+                                   // the station named, as in the other forms: an
+                                   // international feed carries several airports
+                                   airport ? "/auto/velidor/global/stations/%s.html?METAR=1&STATION=%s"
                                            : "/auto/velidor/global/stations/%s.html?PWS=1&PWSSTATION=%s",
                                    {International, station_id});
     }

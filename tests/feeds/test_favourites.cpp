@@ -280,6 +280,23 @@ TEST_F(Favourites_test, favourite_and_hand_over_find_the_station_the_address_nam
     }
 }
 
+// An airport favourite of an international location shows the airport it names, although the
+// location's feed carries several; a feed without that airport's block shows no values.
+TEST_F(Favourites_test, an_international_airport_favourite_shows_its_own_station)
+{
+    std::snprintf(International, sizeof International, "03772");
+    Add("EGLL", "London Heathrow");
+    EXPECT_EQ(std::string(Fav_url[1]),
+              Url("/auto/velidor/global/stations/03772.html?METAR=1&STATION=EGLL"));
+    ASSERT_TRUE(Run_events_until(Jobs_idle));
+    EXPECT_STREQ(FavData[1].id, "EGLL");
+    EXPECT_EQ(Shown(Live_data_display[1]), "66\u00b0 65% WSW@12") << "Heathrow's block";
+
+    Write_file(data_.path() / "fav1.txt", "Station:EGGW\nTempF:63\nHumidity:68\n");
+    Process_fav_data(1);
+    EXPECT_EQ(Shown(Live_data_display[1]), "---");
+}
+
 // "N/A" makes both halves of a favourite's pair missing, as in the main feed's rows.
 TEST_F(Favourites_test, missing_wind_or_gust_is_missing_in_both_halves)
 {

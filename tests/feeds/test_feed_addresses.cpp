@@ -107,7 +107,7 @@ TEST_F(Feed_address_test, favourite_address_by_location_and_station_kind)
         {{"Phoenix", "AZ", "85048", "", ""}, "KAZPHOEN12", "/auto/velidor/85048?PWS=1&PWSSTATION=KAZPHOEN12"},
         {{"San Francisco", "CA", "", "72494", ""}, "KSFO", "/auto/velidor/CA/San_Francisco.html?METAR=1&STATION=KSFO"},
         {{"San Francisco", "CA", "", "", ""}, "KCASANFR58", "/auto/velidor/CA/San_Francisco.html?PWS=1&PWSSTATION=KCASANFR58"},
-        {{"London", "", "", "03772", "UK"}, "EGLL", "/auto/velidor/global/stations/03772.html?METAR=1"},
+        {{"London", "", "", "03772", "UK"}, "EGLL", "/auto/velidor/global/stations/03772.html?METAR=1&STATION=EGLL"},
         {{"London", "", "", "03772", "UK"}, "ILONDON123", "/auto/velidor/global/stations/03772.html?PWS=1&PWSSTATION=ILONDON123"},
         {{"London", "", "", "", "UK"}, "EGLL", nullptr},
     };
@@ -145,7 +145,7 @@ TEST_F(Feed_address_test, favourite_address_reads_back_what_formed_it)
         const char *id;
         int form;
         const char *city_back;      // the city with '_' for its blanks
-        const char *station_back;   // "" for the international airport form, which names none
+        const char *station_back;
     } cases[] = {
         {"zip, airport", {"", "", "85048", "", ""}, "KPHX", Location_zip, "", "KPHX"},
         {"zip with blanks and signs", {"", "", "8 & 5=%", "", ""}, "K&=%", Location_zip, "", "K&=%"},
@@ -154,7 +154,7 @@ TEST_F(Feed_address_test, favourite_address_reads_back_what_formed_it)
         {"city and state beyond ASCII", {"S\u00e3o Paulo/Centro", "S\u00c3", "", "", ""},
          "K S\u00e3o&x=1%", Location_city, "S\u00e3o_Paulo/Centro", "K S\u00e3o&x=1%"},
         {"city ending in .html", {"a.html", "ST", "", "", ""}, "KABC", Location_city, "a.html", "KABC"},
-        {"international, airport", {"", "", "", "03772", ""}, "EGLL", Location_international, "", ""},
+        {"international, airport", {"", "", "", "03772", ""}, "EGLL", Location_international, "", "EGLL"},
         {"international, personal", {"", "", "", "0 3&=%\u00e9", ""}, "I LONDON&1", Location_international,
          "", "I LONDON&1"},
     };
