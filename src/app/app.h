@@ -62,6 +62,7 @@ extern const Shell_entries Real_shell_entries;    // what Shell points at
 // What the shell does for the subsystems below it (shell_entries.cpp), through Shell.
 void Show_stations(int days);       // icons, table, station selector and live view of a feed
 void Evaluate_alarms_when_due();    // the first live display of a run, then each interval
+void Show_weather_title();          // the live station's weather as the title, once it is shown
 
 // Every global of the shell back to its start-up value, Schedule and Shell back to the real
 // functions; the shared state has its own reset.

@@ -19,7 +19,7 @@ Schedule_calls Schedule = Real_schedule_calls;
 const Shell_entries Real_shell_entries = {
     Update_all,         Save_live_panel, Quit_program_callback, Menu_callback,
     Fit_window_to_view, Realtime_update, Show_stations,         Alarm_update,
-    Evaluate_alarms_when_due, Calc_sun_moon, Get_station_id,
+    Evaluate_alarms_when_due, Calc_sun_moon, Get_station_id,  Show_weather_title,
 };
 Shell_entries Shell = Real_shell_entries;
 

@@ -33,6 +33,7 @@ void Sponsor_thread_function_callback(int, int, unsigned int, int, void *request
     delete static_cast<Download_request *>(request);
     Sponsor_update_flag = 1;
     Process_branding_data();
+    Shell.show_weather_title();
 }
 
 void Get_sponsor_code()

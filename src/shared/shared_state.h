@@ -177,6 +177,8 @@ struct Shell_entries {
     void (*check_alarms_when_due)();    // the live view's: its first display, then each interval
     void (*show_sun_moon)(int year, int month, int day);    // the live panel's sun and moon
     void (*read_station_choice)();  // the live panel's station selector -> the live row
+    void (*show_weather_title)();   // the live station's weather as the window title again,
+                                    // once stations are shown
 };
 extern Shell_entries Shell;
 

@@ -2,8 +2,11 @@
 // shipped sponsor code and kept; the next run keeps it when the service answers with an error.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <thread>
 
 #include "home_settings.h"
 #include "program_run.h"
@@ -56,6 +59,45 @@ TEST_F(Brand, fetched_once_a_run_applied_and_kept_for_the_next_run)
     // two passes later it has run.
     ASSERT_TRUE(e2e::Wait_for_passes(service, home_feed, 2, 60s));
     EXPECT_EQ(Read_file(data / "brand.txt"), kept);
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait_for_end(30s), 0);
+}
+
+// The names of the program's windows, as the window system holds them.
+std::string Window_titles(pid_t pid)
+{
+    std::string command = "xdotool search --pid " + std::to_string(pid) +
+                          " --name '.' getwindowname %@ 2>/dev/null";
+    std::string titles;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe))
+            titles += line;
+        pclose(pipe);
+    }
+    return titles;
+}
+
+// The brand file names the window when it is applied, and it comes after the first weather:
+// the title is the live station's weather again at once, not the brand's until the next feed.
+TEST_F(Brand, the_title_is_the_weather_once_the_brand_is_applied)
+{
+    if (!fs::exists("/usr/bin/xdotool"))
+        GTEST_SKIP() << "no xdotool to read window titles with";
+    ASSERT_NO_FATAL_FAILURE(e2e::Write_settings_with_home(setup, "94107"));
+    e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
+    ASSERT_TRUE(e2e::Wait_until(
+        [&] {
+            return Brand_requests(service) == 1 && fs::exists(data / "brand.txt") &&
+                   fs::exists(data / "metar.txt");
+        },
+        60s));
+    std::this_thread::sleep_for(2s);        // both completions have run by now
+    // "61° 72% WNW@17"; the degree sign may come out in another form
+    const std::regex weather(R"(\d+\S* \d+% \S*@\d+)");
+    EXPECT_TRUE(e2e::Wait_until(
+        [&] { return std::regex_search(Window_titles(program.pid()), weather); }, 3s))
+        << Window_titles(program.pid());
     program.signal(SIGTERM);
     EXPECT_EQ(program.wait_for_end(30s), 0);
 }
