@@ -40,19 +40,50 @@ const Metar_rule Favourite_rules[] = {
 };
 // clang-format on
 
-// A "Station:" or "StationID:" line: the block switch of the favourite. A favourite whose
-// address names a station takes that station's block; any other favourite takes every block.
-bool Station_line(int n, const char *line, bool *on)
+// The identifier of a "Station:" or "StationID:" line into id; false for any other line.
+bool Block_start(const char *line, char *id, std::size_t size)
 {
-    StationData &fav = FavData[n];
     if (std::strstr(line, "StationID:"))
-        Trimmed_rest(line, std::strlen("StationID:"), fav.id, sizeof fav.id);
+        Trimmed_rest(line, std::strlen("StationID:"), id, size);
     else if (std::strstr(line, "Station:"))
-        Trimmed_rest(line, std::strlen("Station:"), fav.id, sizeof fav.id);
+        Trimmed_rest(line, std::strlen("Station:"), id, size);
     else
         return false;
-    char station[Feed_line_size];
-    Station_of_address(Fav_url[n], station, sizeof station);
+    return true;
+}
+
+// A favourite saved before its address named its station (an international airport's) is
+// titled with its station's place or neighbourhood: the block that carries that name is its
+// station's. "" when no block does.
+void Station_of_title(std::FILE *file, const char *title, char *station, std::size_t size)
+{
+    station[0] = '\0';
+    char id[Feed_line_size] = "", name[Feed_line_size];
+    char line[Feed_line_size];
+    while (std::fgets(line, sizeof line, file)) {
+        if (Block_start(line, id, sizeof id))
+            continue;
+        const char *key = std::strstr(line, "Neighborhood:") ? "Neighborhood:"
+                          : std::strstr(line, "City:")       ? "City:"
+                                                             : nullptr;
+        if (!key || id[0] == '\0')
+            continue;
+        Trimmed_rest(line, std::strlen(key), name, sizeof name);
+        if (title[0] != '\0' && std::strcmp(name, title) == 0) {
+            std::snprintf(station, size, "%s", id);
+            break;
+        }
+    }
+    std::rewind(file);
+}
+
+// A "Station:" or "StationID:" line: the block switch of the favourite. A favourite that names
+// a station takes that station's block; any other favourite takes every block.
+bool Station_line(int n, const char *station, const char *line, bool *on)
+{
+    StationData &fav = FavData[n];
+    if (!Block_start(line, fav.id, sizeof fav.id))
+        return false;
     *on = station[0] == '\0' || (fav.id[0] != '\0' && std::strcmp(station, fav.id) == 0);
     return true;
 }
@@ -117,13 +148,17 @@ void Process_fav_data(int n)
     Fav_file_path(n, path, sizeof path);
     bool block_found = true;
     if (FILE *file = std::fopen(path, "r")) {
+        char station[Feed_line_size];
+        Station_of_address(Fav_url[n], station, sizeof station);
+        if (station[0] == '\0')
+            Station_of_title(file, Fav_title[n], station, sizeof station);
         Metar_parse state{};
         state.row = &fav;
         bool on = false;
         block_found = false;
         char line[Feed_line_size];
         while (std::fgets(line, sizeof line, file)) {
-            Station_line(n, line, &on);
+            Station_line(n, station, line, &on);
             block_found = block_found || on;
             if (on)
                 Value_line(state, line);

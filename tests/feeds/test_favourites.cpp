@@ -295,6 +295,13 @@ TEST_F(Favourites_test, an_international_airport_favourite_shows_its_own_station
     Write_file(data_.path() / "fav1.txt", "Station:EGGW\nTempF:63\nHumidity:68\n");
     Process_fav_data(1);
     EXPECT_EQ(Shown(Live_data_display[1]), "---");
+
+    // One saved before its address named the station: its title, the station's place, does.
+    std::snprintf(Fav_url[1], sizeof Fav_url[1], "%s",
+                  Url("/auto/velidor/global/stations/03772.html?METAR=1").c_str());
+    Download_favorites(1);
+    ASSERT_TRUE(Run_events_until(Jobs_idle));
+    EXPECT_EQ(Shown(Live_data_display[1]), "66\u00b0 65% WSW@12") << "Heathrow's block";
 }
 
 // "N/A" makes both halves of a favourite's pair missing, as in the main feed's rows.
