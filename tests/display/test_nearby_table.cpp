@@ -42,6 +42,29 @@ TEST(Colour_scale, worked_values)
     EXPECT_EQ(Interp_color(2, 95.0f), 191.5f) << "red halfway from 90 to 100";
 }
 
+// Every entry of the scale, on its own point and without lift, so that each channel shows
+// as it stands in the table; the two outer entries hold the colour beyond either end.
+TEST(Colour_scale, every_entry_on_its_point)
+{
+    const struct {
+        float x;
+        int red, green, blue;
+    } entries[] = {
+        {-1000000.0f, 255, 255, 255}, {0.0f, 255, 255, 255},  {10.0f, 255, 0, 128},
+        {20.0f, 128, 0, 128},         {30.0f, 0, 0, 255},      {40.0f, 0, 128, 255},
+        {50.0f, 0, 128, 0},           {60.0f, 0, 255, 0},      {70.0f, 255, 255, 0},
+        {80.0f, 255, 128, 0},         {90.0f, 255, 0, 0},      {100.0f, 128, 0, 0},
+        {1000000.0f, 128, 0, 0},
+    };
+    for (const auto &e : entries) {
+        SCOPED_TRACE(e.x);
+        EXPECT_EQ(Interp_color(2, e.x), static_cast<float>(e.red));
+        EXPECT_EQ(Interp_color(3, e.x), static_cast<float>(e.green));
+        EXPECT_EQ(Interp_color(4, e.x), static_cast<float>(e.blue));
+        EXPECT_EQ(Get_temp_color(e.x, 0, 0), Rgb(e.red, e.green, e.blue));
+    }
+}
+
 class Nearby_table_test : public Display_test {
 protected:
     int Rows()
