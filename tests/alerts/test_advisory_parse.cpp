@@ -164,10 +164,11 @@ TEST_F(Advisory_parse, long_lines_come_in_pieces_and_the_description_stops_at_it
         page += "WarningType:TOR\n";
     page += "WarningMsg:\n" + std::string(600, 'A') + "\n";
     Parse_page(page);
-    std::string description = Warning_description;
-    EXPECT_LE(description.size(), 79u);
-    EXPECT_EQ(description.rfind("Tornado Warning,...,...", 0), 0u);
-    EXPECT_EQ(description.size() % 4, std::string("Tornado Warning").size() % 4);
+    // as many marks as fit in 79 characters: 15 + 16 x 4
+    std::string marks;
+    for (int i = 0; i < 16; i++)
+        marks += ",...";
+    EXPECT_EQ(std::string(Warning_description), "Tornado Warning" + marks);
     EXPECT_EQ(Warning_text(), "Warning Message:\n" + std::string(259, 'A') + "\n" +
                                   std::string(259, 'A') + "\n" + std::string(82, 'A') + "\n");
 }

@@ -80,6 +80,7 @@ TEST_F(Start_up_files, host_settings_come_from_the_named_file_and_lose_a_final_s
                "; a comment = not a setting\n"
                "Map_server=http://maps.example\n"
                "Unknown_server=http://nowhere.example\n"
+               "Radar_server_old=http://old.example\n"
                "no equals sign here\n"
                "Csv_help_page=http://help.example/csv.html\n");
     // The program folder's own file is ignored once another is named.
@@ -89,7 +90,8 @@ TEST_F(Start_up_files, host_settings_come_from_the_named_file_and_lose_a_final_s
     EXPECT_STREQ(Feed_server, "http://feed.example:81");
     EXPECT_STREQ(Map_server, "http://maps.example");
     EXPECT_STREQ(Csv_help_page, "http://help.example/csv.html");
-    EXPECT_STREQ(Radar_server, "http://kept.example") << "not in the file: kept";
+    EXPECT_STREQ(Radar_server, "http://kept.example")
+        << "not in the file (only a longer key that starts with its name): kept";
 
     unsetenv("SKYRELL_HOSTS");
     Read_host_settings();
