@@ -1,7 +1,24 @@
 // Cost of showing one parse of a full main feed of 200 stations: the condition and forecast
 // slots, the rebuild and sort of the stations table, the station selector and the live view,
-// as the parser runs them; beside it the floor: a plain table of the same rows and columns
-// given the same texts and colours. Runs on the offscreen platform.
+// as the parser runs them; beside it the floor: a plain table of the same rows and columns,
+// cells made once and kept as the program keeps its own, given the same texts and colours
+// with the model's change signals held. The older floor makes 2,400 new cells at every fill
+// (and Qt deletes the old ones), which costs it four times the kept fill and flatters the
+// display's ratio. Runs on the offscreen platform.
+//
+// Measured on a 16-core shared machine, the display against each floor:
+//                                   instructions      ratio   time (median)   ratio
+//   Bench_display_after_parse          11.8 M                   6.5 ms
+//   Baseline_table_fill_items_kept      1.9 M          6.2x     0.64 ms       10.2x
+//   Baseline_plain_table_fill           8.3 M          1.4x     4.1 ms         1.6x
+// The display is far below what a user feels either way.
+//
+// Timings taken in turns, and the instructions of the timed work alone:
+//   bench_live_display --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+//   valgrind --tool=callgrind --toggle-collect='Timed_*' --callgrind-out-file=display.out
+//            bench_live_display --benchmark_filter=Bench_display --benchmark_min_time=2
+//   callgrind_annotate --tree=caller --inclusive=yes display.out | grep -B1 '\*  .*:Timed_'
+// dividing the timed function's instructions by the calls on the line above it.
 #include <benchmark/benchmark.h>
 
 #include <QBrush>

@@ -1,12 +1,15 @@
 // The main feed's parse of a 200-station location page (the rule table and the station table;
 // the display that follows a parse is timed in bench_live_display), and the parse of the same
-// page into a table that already holds it; beside them two floors: the same file read in
-// blocks and its lines found with memchr, as the parser's own reader does, and nothing more;
-// and the file read line by line with fgets, the plainest line reader there is, but one that
-// costs several times the block read.
+// page into a table that already holds it; beside them two floors. The floor is the same file
+// read in blocks with each line end found by memchr, as the parser's own reader does, and
+// nothing more; the older one reads it line by line with fgets, which costs about 6 times the
+// instructions of the block read, so the parse looks cheaper beside it than it is.
 //
-// Against the block read, the parse is about 14 times its floor; against fgets about 3 times
-// (instruction counts and timings below; the figures the floor gives are what to compare).
+// Measured on a 16-core shared machine (200 stations, 54 kB), the parse against each floor:
+//                                   instructions      ratio   time (median)   ratio
+//   Parse_feed_of_200_stations         2.15 M                   700 us
+//   Baseline_block_read_and_split      0.095 M        22.6x      60 us         11.7x
+//   Baseline_read_and_split_lines      0.57 M          3.8x     218 us          3.2x
 //
 // On a shared machine the load changes from one second to the next: compare the parse with
 // its floors from repetitions taken in turns, as in
@@ -14,9 +17,10 @@
 //                     --benchmark_enable_random_interleaving=true
 // or count the instructions of the timed work alone, one benchmark at a time:
 //   valgrind --tool=callgrind --toggle-collect='Timed_*' --callgrind-out-file=parse.out
-//            bench_metar_parse --benchmark_filter=Parse_feed --benchmark_min_time=50x
-//   callgrind_annotate parse.out | head -20
-// and divide by the iterations the run reports.
+//            bench_metar_parse --benchmark_filter=Parse_feed --benchmark_min_time=0.5
+//   callgrind_annotate --tree=caller --inclusive=yes parse.out | grep -B1 '\*  .*:Timed_'
+// and divide the timed function's instructions by the calls its caller made, the "(15x)" on
+// the line above it (not by the iterations the run reports: the trial runs count too).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

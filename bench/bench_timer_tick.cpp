@@ -9,6 +9,11 @@
 // already showing and draws nothing; with a new temperature it draws the icon, writes
 // temp.ico and hands it to the tray host. The two are timed apart. Needs a display:
 //   xvfb-run -a bench_timer_tick
+//
+// Measured on a 16-core shared machine under Xvfb and trayer (CPU time of the tick):
+//   Bench_timer_tick_same_temperature      0.019 ms    (most ticks)
+//   Bench_timer_tick_new_temperature       1.0 ms      (a new whole degree, a few an hour)
+// Without an installed icon every tick drew and wrote temp.ico: 0.78 ms each.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
