@@ -1,13 +1,30 @@
 // The main feed's parse of a 200-station location page (the rule table and the station table;
 // the display that follows a parse is timed in bench_live_display), and the parse of the same
-// page into a table that already holds it; beside them the floor: the same file read and split
-// into lines, and nothing more. On a shared machine the load changes from one second to the
-// next: compare the parse with its floor from repetitions taken in turns, as in
+// page into a table that already holds it; beside them two floors. The floor is the same file
+// read in blocks with each line end found by memchr, as the parser's own reader does, and
+// nothing more; the older one reads it line by line with fgets, which costs about 6 times the
+// instructions of the block read, so the parse looks cheaper beside it than it is.
+//
+// Measured on a 16-core shared machine (200 stations, 54 kB), the parse against each floor:
+//                                   instructions      ratio   time (median)   ratio
+//   Parse_feed_of_200_stations         2.15 M                   700 us
+//   Baseline_block_read_and_split      0.095 M        22.6x      60 us         11.7x
+//   Baseline_read_and_split_lines      0.57 M          3.8x     218 us          3.2x
+//
+// On a shared machine the load changes from one second to the next: compare the parse with
+// its floors from repetitions taken in turns, as in
 //   bench_metar_parse --benchmark_filter='Parse_feed|Baseline' --benchmark_repetitions=9
 //                     --benchmark_enable_random_interleaving=true
+// or count the instructions of the timed work alone, one benchmark at a time:
+//   valgrind --tool=callgrind --toggle-collect='Timed_*' --callgrind-out-file=parse.out
+//            bench_metar_parse --benchmark_filter=Parse_feed --benchmark_min_time=0.5
+//   callgrind_annotate --tree=caller --inclusive=yes parse.out | grep -B1 '\*  .*:Timed_'
+// and divide the timed function's instructions by the calls its caller made, the "(15x)" on
+// the line above it (not by the iterations the run reports: the trial runs count too).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -62,15 +79,18 @@ void Write_page(int stations)
     std::ofstream(folder / "metar.txt", std::ios::binary) << Location_page(stations);
 }
 
-// One timed parse and one timed read of the floor, each its own function so that an
-// instruction count (valgrind --tool=callgrind --toggle-collect=Timed_*) sees the timed work
-// alone: timings on a shared machine spread too widely to compare small changes.
-[[gnu::noinline]] int Timed_parse()
+}  // namespace
+
+// The timed work, each in its own function outside the unnamed namespace, so that an
+// instruction count (valgrind --tool=callgrind --toggle-collect='Timed_*') finds it by its
+// plain name and sees the timed work alone: timings on a shared machine spread too widely to
+// compare small changes.
+[[gnu::noinline]] static int Timed_parse()
 {
     return Process_metar_data();
 }
 
-[[gnu::noinline]] std::size_t Timed_read_and_split(const char *path)
+[[gnu::noinline]] static std::size_t Timed_read_and_split(const char *path)
 {
     std::FILE *file = std::fopen(path, "rb");
     char line[200];
@@ -81,6 +101,29 @@ void Write_page(int stations)
         std::fclose(file);
     return lines;
 }
+
+// The file read in blocks of the parser's own size, each line end found with memchr.
+[[gnu::noinline]] static std::size_t Timed_block_read_and_split(const char *path)
+{
+    std::FILE *file = std::fopen(path, "rb");
+    if (!file)
+        return 0;
+    static char block[16384];
+    std::size_t lines = 0;
+    std::size_t length = 0;
+    while ((length = std::fread(block, 1, sizeof block, file)) > 0) {
+        const char *at = block;
+        const char *end = block + length;
+        while (const void *lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+            at = static_cast<const char *>(lf) + 1;
+            lines++;
+        }
+    }
+    std::fclose(file);
+    return lines;
+}
+
+namespace {
 
 // The display that ends a parse with stations left out while the parse alone is timed.
 class Display_left_out {
@@ -107,8 +150,8 @@ void Parse_feed_of_200_stations(benchmark::State &state)
 }
 BENCHMARK(Parse_feed_of_200_stations)->Unit(benchmark::kMicrosecond);
 
-// The floor of the parse: the file opened, read line by line the way the parser reads it (at
-// most 199 characters a piece) and closed.
+// The fgets floor of the parse: the file opened, read line by line (at most 199 characters a
+// piece) and closed.
 void Baseline_read_and_split_lines(benchmark::State &state)
 {
     Write_page(Max_station_rows);
@@ -119,6 +162,18 @@ void Baseline_read_and_split_lines(benchmark::State &state)
     }
 }
 BENCHMARK(Baseline_read_and_split_lines)->Unit(benchmark::kMicrosecond);
+
+// The floor of the parse: the file opened, read in blocks with its lines found, and closed.
+void Baseline_block_read_and_split(benchmark::State &state)
+{
+    Write_page(Max_station_rows);
+    std::string path = std::string(Directory_data) + "/metar.txt";
+    for (auto _ : state) {
+        std::size_t lines = Timed_block_read_and_split(path.c_str());
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(Baseline_block_read_and_split)->Unit(benchmark::kMicrosecond);
 
 // The table rebuilt from a page of n stations: how the parse grows with the table.
 void Station_table_rebuild(benchmark::State &state)

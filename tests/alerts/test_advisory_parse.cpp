@@ -88,6 +88,47 @@ TEST_F(Advisory_parse, code_table_is_searched_in_order_and_the_highest_level_win
     }
 }
 
+// Every searched code alone on its page gives its own description and level.
+TEST_F(Advisory_parse, each_code_alone_gives_its_description_and_level)
+{
+    const struct {
+        const char *code, *description;
+        int level;
+    } rows[] = {
+        {"SPE", "Special Weather Statement", 1},
+        {"WIN", "Winter Weather Statement", 1},
+        {"TOR", "Tornado Warning", 4},
+        {"TOW", "Tornado Watch", 3},
+        {"SEW", "Severe Thunderstorm Watch", 3},
+        {"FLO", "Flood Warning", 4},
+        {"SVR", "Severe Weather Statement", 3},
+        {"REP", "Local Storm Report", 1},
+        {"THU", "Severe Thunderstorm Warning", 4},
+        {"HUR", "Local Hurricane Statement", 4},
+        {"WRN", "Severe Thunderstorm Warning", 4},
+        {"FOG", "Dense Fog Advisory", 2},
+        {"WND", "High Wind Advisory", 2},
+        {"WAT", "Flood Watch / Flood Statement", 3},
+        {"HEA", "Heat Advisory", 2},
+        {"FIR", "Fire Weather Advisory", 2},
+        {"HAI", "Small Hail", 2},
+        {"BIG", "Big Hail", 2},
+        {"LIG", "Lightning", 4},
+        {"KIL", "Deaths or Injuries", 4},
+        {"SNO", "Heavy Snow", 3},
+        {"TTT", "Tornado", 4},
+        {"FFF", "Flooding", 4},
+        {"WWW", "Wind Damage", 4},
+        {"REC", "Record Report", 1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.code);
+        Parse_page(std::string("WarningType:") + row.code + "\n");
+        EXPECT_STREQ(Warning_description, row.description);
+        EXPECT_EQ(Warning_flag, row.level);
+    }
+}
+
 TEST_F(Advisory_parse, text_box_shows_labelled_values_and_the_message_lines)
 {
     Parse_page("<!-- header -->\n"
@@ -123,10 +164,11 @@ TEST_F(Advisory_parse, long_lines_come_in_pieces_and_the_description_stops_at_it
         page += "WarningType:TOR\n";
     page += "WarningMsg:\n" + std::string(600, 'A') + "\n";
     Parse_page(page);
-    std::string description = Warning_description;
-    EXPECT_LE(description.size(), 79u);
-    EXPECT_EQ(description.rfind("Tornado Warning,...,...", 0), 0u);
-    EXPECT_EQ(description.size() % 4, std::string("Tornado Warning").size() % 4);
+    // as many marks as fit in 79 characters: 15 + 16 x 4
+    std::string marks;
+    for (int i = 0; i < 16; i++)
+        marks += ",...";
+    EXPECT_EQ(std::string(Warning_description), "Tornado Warning" + marks);
     EXPECT_EQ(Warning_text(), "Warning Message:\n" + std::string(259, 'A') + "\n" +
                                   std::string(259, 'A') + "\n" + std::string(82, 'A') + "\n");
 }

@@ -80,6 +80,7 @@ TEST_F(Start_up_files, host_settings_come_from_the_named_file_and_lose_a_final_s
                "; a comment = not a setting\n"
                "Map_server=http://maps.example\n"
                "Unknown_server=http://nowhere.example\n"
+               "Radar_server_old=http://old.example\n"
                "no equals sign here\n"
                "Csv_help_page=http://help.example/csv.html\n");
     // The program folder's own file is ignored once another is named.
@@ -89,7 +90,8 @@ TEST_F(Start_up_files, host_settings_come_from_the_named_file_and_lose_a_final_s
     EXPECT_STREQ(Feed_server, "http://feed.example:81");
     EXPECT_STREQ(Map_server, "http://maps.example");
     EXPECT_STREQ(Csv_help_page, "http://help.example/csv.html");
-    EXPECT_STREQ(Radar_server, "http://kept.example") << "not in the file: kept";
+    EXPECT_STREQ(Radar_server, "http://kept.example")
+        << "not in the file (only a longer key that starts with its name): kept";
 
     unsetenv("SKYRELL_HOSTS");
     Read_host_settings();
@@ -193,6 +195,51 @@ TEST_F(Start_up_files, a_host_value_that_cannot_be_used_is_refused_with_its_key)
             << lines[0];
     }
     Log_Test_keep_lines(false);
+    Testseam_Answer_popups(false);
+}
+
+// A value exactly as long as its setting holds is taken whole; one character more is refused.
+TEST_F(Start_up_files, a_host_value_at_its_limit_is_taken_and_one_past_it_refused)
+{
+    const struct {
+        const char *key;
+        char *setting;
+        std::size_t length;
+        bool taken;
+        const char *built_in;
+    } cases[] = {
+        {"Feed_server", Feed_server, 199, true, "http://127.0.0.1:8765"},
+        {"Feed_server", Feed_server, 200, false, "http://127.0.0.1:8765"},
+        {"Csv_help_page", Csv_help_page, 259, true, "http://127.0.0.1:8765/help/csv_format.html"},
+        {"Csv_help_page", Csv_help_page, 260, false,
+         "http://127.0.0.1:8765/help/csv_format.html"},
+    };
+    Testseam_Answer_popups(true);
+    for (const auto &c : cases) {
+        std::string value = "http://host.example/" + std::string(c.length - 20, 'p');
+        SCOPED_TRACE(std::string(c.key) + " of " + std::to_string(value.size()) + " characters");
+        std::string path = program.file("hosts-test.ini");
+        std::string line = std::string(c.key) + "=" + value + "\n";
+        bool feed_server = std::strcmp(c.key, "Feed_server") == 0;
+        Write_file(path, feed_server ? line : "Feed_server=http://feed.example\n" + line);
+        setenv("SKYRELL_HOSTS", path.c_str(), 1);
+        Feed_server[0] = '\0';
+        Csv_help_page[0] = '\0';
+        Testseam_Clear_popups();
+        Read_host_settings();
+        auto popups = Testseam_Popups_shown();
+        if (c.taken) {
+            EXPECT_EQ(std::string(c.setting), value);
+            EXPECT_TRUE(popups.empty());
+        } else {
+            EXPECT_STREQ(c.setting, c.built_in);
+            ASSERT_EQ(popups.size(), 1u);
+            std::string told = std::string(c.key) + " is " + std::to_string(c.length) +
+                               " characters long, and holds at most " +
+                               std::to_string(c.length - 1);
+            EXPECT_NE(popups[0].text.find(told), std::string::npos) << popups[0].text;
+        }
+    }
     Testseam_Answer_popups(false);
 }
 

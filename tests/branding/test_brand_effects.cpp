@@ -5,9 +5,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/bitmaps.h"
 #include "platform/userint_internal.h"
+#include "platform/widgets.h"
 
 #include <QColor>
 #include <QImage>
@@ -81,6 +84,91 @@ TEST_F(Brand_effects_test, without_a_brand_the_colours_are_black_and_the_lists_n
     EXPECT_EQ(Ctrl_colour(PanelLive, Live_temp_display, ATTR_TEXT_COLOR), 0x000000);
     EXPECT_EQ(Ctrl_colour(PanelLive, Live_station_display, ATTR_TEXT_BGCOLOR), 0x000080);
     EXPECT_EQ(Ctrl_colour(PanelLive, Live_station_display, ATTR_TEXT_COLOR), 0xFFFFFF);
+}
+
+// The whole colour table: each brand colour its own value, so that a control given the wrong
+// one shows it; every panel, control and attribute of each row is read back, the meters'
+// colours from the meter widgets themselves.
+TEST_F(Brand_effects_test, every_row_of_the_colour_table_reaches_its_controls)
+{
+    BrandSettings &b = BrandData;
+    b.bground_color = 0xA00001;
+    b.fground_color = 0xA00002;
+    b.dial_color = 0xA00003;
+    b.dial_background = 0xA00004;
+    b.dropdown_color = 0xA00005;
+    b.dropdown_text_color = 0xA00006;
+    b.text_color = 0xA00007;
+    b.dial_needle_color = 0xA00008;
+    b.thermometer_color = 0xA00009;
+    b.credits_text_color = 0xA0000A;
+    b.title_color = 0xA0000B;
+    Update_colors();
+
+    for (int panel : {PanelMenu, PanelStatus, PanelAlarm, PanelRadar, PanelNet, PanelAlert,
+                      PanelMaps, PanelWarning, PanelWebmap, PanelLive})
+        EXPECT_EQ(Panel_colour(panel), b.bground_color) << "panel " << panel;
+
+    std::vector<int> live_texts = {90, 85, 84, 60, 62, 61, 67, 59, 54, 95, 14, 9,
+                                   6,  55, 94, 18, 19, 17, 16, 15, 48, 47, 44, 41,
+                                   43, 42, 86, 46, 45, 40, 39, 22, 21, 20, 87, 81};
+    for (int day = 1; day <= 5; day++)
+        for (int control : {Live_fdate_display[day], Live_fore_display[day],
+                            Live_fhilo_display[day]})
+            live_texts.push_back(control);
+    for (int i = 1; i <= 8; i++)
+        live_texts.push_back(Live_fav_display[i]);
+    const struct {
+        const int &colour;
+        int panel;
+        int attribute;
+        std::vector<int> controls;
+    } rows[] = {
+        {b.bground_color, PanelAlarm, ATTR_TEXT_BGCOLOR, {82, 89, 102}},
+        {b.dial_color, PanelLive, ATTR_NEEDLE_COLOR, {57, 56}},
+        {b.dial_background, PanelLive, ATTR_SCALE_BACKCOLOR, {6}},
+        {b.dial_background, PanelLive, ATTR_FILL_COLOR, {59, 94}},
+        {b.dial_needle_color, PanelLive, ATTR_SCALE_COLOR, {59, 94}},
+        {b.thermometer_color, PanelLive, ATTR_DIGITAL_COLOR, {6}},
+        {b.dropdown_color, PanelLive, ATTR_TEXT_BGCOLOR, {2, 5}},
+        {b.dropdown_text_color, PanelLive, ATTR_TEXT_COLOR, {2, 5}},
+        {b.fground_color, PanelLive, ATTR_FRAME_COLOR, {4, 89}},
+        {b.fground_color, PanelLive, ATTR_FILL_COLOR, {7}},
+        {b.fground_color, PanelMaps, ATTR_FILL_COLOR, {5}},
+        {b.fground_color, PanelWarning, ATTR_FILL_COLOR, {3}},
+        {b.fground_color, PanelAlert, ATTR_FILL_COLOR, {4}},
+        {b.fground_color, PanelRadar, ATTR_FILL_COLOR, {5}},
+        {b.fground_color, PanelAlarm, ATTR_FILL_COLOR, {66, 107, 76}},
+        {b.credits_text_color, PanelLive, ATTR_TEXT_COLOR, {99}},
+        {b.title_color, PanelLive, ATTR_TEXT_COLOR, {80, 58, 77, 79}},
+        {b.text_color, PanelLive, ATTR_TEXT_COLOR, live_texts},
+        {b.text_color, PanelLive, ATTR_LABEL_COLOR,
+         {9, 18, 19, 17, 16, 15, 48, 47, 44, 41, 43, 42, 46, 45, 40, 39, 22, 21, 20, 12, 11, 13,
+          10, 96}},
+        {b.text_color, PanelStatus, ATTR_TEXT_COLOR, {4, 3, 5}},
+        {b.text_color, PanelMaps, ATTR_LABEL_COLOR, {2, 3, 4, 6, 7}},
+        {b.text_color, PanelMaps, ATTR_TEXT_COLOR, {6}},
+        {b.text_color, PanelWarning, ATTR_LABEL_COLOR, {2}},
+        {b.text_color, PanelAlert, ATTR_LABEL_COLOR, {3, 2}},
+        {b.text_color, PanelRadar, ATTR_LABEL_COLOR, {2, 3, 4, 8}},
+        {b.text_color, PanelRadar, ATTR_TEXT_COLOR, {3}},
+        {b.text_color, PanelAlarm, ATTR_TEXT_COLOR,
+         {82, 89, 102, 77, 78, 79, 80, 81, 83, 90, 91, 97, 96, 95, 94, 93, 92, 88, 84, 87, 86, 98,
+          99, 100, 101}},
+        {b.text_color, PanelAlarm, ATTR_LABEL_COLOR, {75}},
+    };
+    for (const auto &row : rows)
+        for (int control : row.controls) {
+            SCOPED_TRACE("panel " + std::to_string(row.panel) + " control " +
+                         std::to_string(control) + " attribute " +
+                         std::to_string(row.attribute));
+            EXPECT_EQ(Ctrl_colour(row.panel, control, row.attribute), row.colour);
+            auto *meter = qobject_cast<Meter_widget *>(Userint_Ctrl_widget(row.panel, control));
+            int shown = -1;
+            if (meter && meter->Color(row.attribute, &shown)) {
+                EXPECT_EQ(shown, row.colour) << "as the meter draws it";
+            }
+        }
 }
 
 // A 16 by 8 picture of two colours, written as the brand icon.

@@ -4,6 +4,7 @@
 #include "display/display_fixture.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -40,6 +41,29 @@ TEST(Colour_scale, worked_values)
     for (const Case &c : cases)
         EXPECT_EQ(Get_temp_color(c.x, c.lift, c.grey), c.color) << c.what;
     EXPECT_EQ(Interp_color(2, 95.0f), 191.5f) << "red halfway from 90 to 100";
+}
+
+// Every entry of the scale, on its own point and without lift, so that each channel shows
+// as it stands in the table; the two outer entries hold the colour beyond either end.
+TEST(Colour_scale, every_entry_on_its_point)
+{
+    const struct {
+        float x;
+        int red, green, blue;
+    } entries[] = {
+        {-1000000.0f, 255, 255, 255}, {0.0f, 255, 255, 255},  {10.0f, 255, 0, 128},
+        {20.0f, 128, 0, 128},         {30.0f, 0, 0, 255},      {40.0f, 0, 128, 255},
+        {50.0f, 0, 128, 0},           {60.0f, 0, 255, 0},      {70.0f, 255, 255, 0},
+        {80.0f, 255, 128, 0},         {90.0f, 255, 0, 0},      {100.0f, 128, 0, 0},
+        {1000000.0f, 128, 0, 0},
+    };
+    for (const auto &e : entries) {
+        SCOPED_TRACE(e.x);
+        EXPECT_EQ(Interp_color(2, e.x), static_cast<float>(e.red));
+        EXPECT_EQ(Interp_color(3, e.x), static_cast<float>(e.green));
+        EXPECT_EQ(Interp_color(4, e.x), static_cast<float>(e.blue));
+        EXPECT_EQ(Get_temp_color(e.x, 0, 0), Rgb(e.red, e.green, e.blue));
+    }
 }
 
 class Nearby_table_test : public Display_test {
@@ -128,6 +152,69 @@ TEST_F(Nearby_table_test, whole_feed_sorted_by_distance_with_the_station_table)
             EXPECT_EQ(Cell(10, r), "---");
             EXPECT_EQ(Color(10, r), VAL_WHITE);
         }
+}
+
+// Each column's scale point, through the cell colour of a station whose every value lands
+// where a channel shows above the lift of 200; and a station with every value missing.
+TEST_F(Nearby_table_test, every_column_takes_its_text_and_its_point_on_the_scale)
+{
+    StationData &s = MesoData[1];
+    std::snprintf(s.id, sizeof s.id, "KAAA");
+    std::snprintf(s.time_text, sizeof s.time_text, "10:00:00 AM");
+    std::snprintf(s.place, sizeof s.place, "Here");
+    std::snprintf(s.wind_dir_text, sizeof s.wind_dir_text, "SW");
+    s.age_hours = 0.6f;                             // grey point 240
+    s.distance = s.distance_mi = 22.0f;             // grey point 220
+    s.temp = s.temp_f = 60.0f;                      // 61.54
+    s.dewpoint = s.dewpoint_f = 59.0f;              // 60.77
+    s.humidity = 62.0f;                             // 62
+    s.wind = s.wind_mph = 24.4f;                    // 61
+    s.gust = s.gust_mph = 35.2f;                    // 88
+    s.pressure = s.pressure_in = 30.22f;            // 61
+    s.precip_rate = s.precip_rate_in = 0.122f;      // 61
+
+    StationData &m = MesoData[2];
+    std::snprintf(m.id, sizeof m.id, "KBBB");
+    m.age_hours = 0.0f;
+    m.distance = m.distance_mi = 30.0f;
+    m.temp = m.temp_f = m.dewpoint = m.dewpoint_f = Missing_value;
+    m.humidity = 0.0f;
+    m.wind = m.wind_mph = m.pressure = m.pressure_in = Missing_value;
+    m.gust = m.gust_mph = 0.0f;
+    m.precip_rate = m.precip_rate_in = -1.0f;
+    No_rows = 2;
+    Update_meso_table();
+
+    const int white = Rgb(255, 255, 255);
+    const struct {
+        int column;
+        const char *text;
+        int color;
+        const char *missing_text;
+        int missing_color;
+    } columns[] = {
+        {1, "KAAA", white, "KBBB", white},
+        {2, "10:00:00 AM", Rgb(215, 215, 215), "", white},
+        {3, "Here", white, "", white},
+        {5, "60.0", Rgb(239, 255, 200), "---", white},
+        {6, "59", Rgb(219, 255, 200), "---", white},
+        {7, "62", Rgb(251, 255, 200), "---", white},
+        {8, "SW", VAL_TRANSPARENT, "", VAL_TRANSPARENT},
+        {9, "24", Rgb(225, 255, 200), "---", white},
+        {10, "35", Rgb(255, 225, 200), "---", white},
+        {11, "30.22", Rgb(225, 255, 200), "---", white},
+        {12, "0.12", Rgb(225, 255, 200), "---", white},
+    };
+    for (const auto &c : columns) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(Cell(c.column, 1), c.text);
+        EXPECT_EQ(Color(c.column, 1), c.color);
+        EXPECT_EQ(Cell(c.column, 2), c.missing_text);
+        EXPECT_EQ(Color(c.column, 2), c.missing_color);
+    }
+    EXPECT_EQ(Number(4, 1), 22.0);
+    EXPECT_EQ(Color(4, 1), Rgb(235, 235, 235));
+    EXPECT_EQ(Color(4, 2), Rgb(200, 200, 200)) << "30 miles: the darkest grey";
 }
 
 TEST_F(Nearby_table_test, equal_distances_keep_the_feed_order_and_nan_sorts_last)

@@ -94,6 +94,82 @@ TEST(Units, exact_points_and_empty_classes)
         unit = 0;
 }
 
+// The whole unit table, each choice of each class read back through a parameter of that
+// class: its unit text, its decimals, and a value that shows the last digit of its gain and
+// of its offset. One mph, inch or mile gives the gain itself; the temperature's gain shows
+// at a million degrees, where the offset is small beside it.
+TEST(Units, whole_unit_table_shows_each_gain_and_offset_to_its_last_digit)
+{
+    const int class_param[] = {Param_none,        Param_wind_direction, Param_wind_speed,
+                               Param_humidity,    Param_temperature,    Param_barometer,
+                               Param_rain_rate,   Param_distance,       Param_rainfall,
+                               Param_temp_rate};
+    struct Row {
+        int unit_class, unit;
+        const char *text;
+        int prec;
+        double raw;
+        int decimals;           // of the shown value below
+        const char *shown;
+    };
+    const Row rows[] = {
+        {0, 0, "", 0, 1, 0, "1"},               {0, 1, "", 0, 1, 0, "1"},
+        {0, 2, "", 0, 1, 0, "1"},               {0, 3, "", 0, 1, 0, "1"},
+        {1, 0, "°", 0, 1, 0, "1"},              {1, 1, "°", 0, 1, 0, "1"},
+        {1, 2, "°", 0, 1, 0, "1"},              {1, 3, "°", 0, 1, 0, "1"},
+        {2, 0, "mph", 0, 1, 0, "1"},            {2, 1, "kts", 0, 1, 3, "0.869"},
+        {2, 2, "km/h", 0, 1, 3, "1.609"},       {2, 3, "m/s", 0, 1, 4, "0.4469"},
+        {3, 0, "%", 0, 1, 0, "1"},              {3, 1, "%", 0, 1, 0, "1"},
+        {3, 2, "%", 0, 1, 0, "1"},              {3, 3, "%", 0, 1, 0, "1"},
+        {4, 0, "°F", 0, 1, 0, "1"},
+        {4, 1, "°C", 0, 0, 6, "-17.777779"},    {4, 1, "°C", 0, 1e6, 2, "555537.81"},
+        {4, 2, "", 0, 1, 0, "1"},               {4, 3, "", 0, 1, 0, "1"},
+        {5, 0, "in", 2, 1, 0, "1"},             {5, 1, "mm", 0, 1, 1, "25.4"},
+        {5, 2, "mb", 0, 1, 6, "33.865307"},     {5, 3, "hPa", 0, 1, 6, "33.865307"},
+        {6, 0, "in/h", 2, 1, 0, "1"},           {6, 1, "mm/h", 0, 1, 1, "25.4"},
+        {6, 2, "", 0, 1, 0, "1"},               {6, 3, "", 0, 1, 0, "1"},
+        {7, 0, "miles", 2, 1, 0, "1"},          {7, 1, "km", 2, 1, 6, "1.609344"},
+        {7, 2, "", 2, 1, 0, "1"},               {7, 3, "", 2, 1, 0, "1"},
+        {8, 0, "in", 2, 1, 0, "1"},             {8, 1, "mm", 0, 1, 1, "25.4"},
+        {8, 2, "", 0, 1, 0, "1"},               {8, 3, "", 0, 1, 0, "1"},
+        {9, 0, "°F/h", 2, 1, 0, "1"},
+        {9, 1, "°C/h", 2, 0, 6, "-17.777779"},  {9, 1, "°C/h", 2, 1e6, 2, "555537.81"},
+        {9, 2, "", 0, 1, 0, "1"},               {9, 3, "", 0, 1, 0, "1"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE("class " + std::to_string(row.unit_class) + " unit " +
+                     std::to_string(row.unit) + " at " + std::to_string(row.raw));
+        for (int &unit : Conversions)
+            unit = 0;
+        Conversions[row.unit_class] = row.unit;
+        int param = class_param[row.unit_class];
+        ASSERT_EQ(Param_list[param].unit_class, row.unit_class);
+        EXPECT_STREQ(Param_unit_text(param), row.text);
+        EXPECT_EQ(Param_prec(param), row.prec);
+        char shown[64];
+        std::snprintf(shown, sizeof shown, "%.*f", row.decimals,
+                      static_cast<double>(Convert_value(param, row.raw)));
+        EXPECT_STREQ(shown, row.shown);
+    }
+    for (int &unit : Conversions)
+        unit = 0;
+}
+
+// Every parameter row: the name the alarms offer and the class its values convert by.
+TEST(Units, parameter_rows_name_and_class)
+{
+    const Parameter_entry rows[Param_count] = {
+        {"None", 0},         {"Wind Direction", 1}, {"Wind Speed", 2}, {"Wind Gust", 2},
+        {"Humidity", 3},     {"Temperature", 4},    {"Barometer", 5},  {"Rain Rate", 6},
+        {"Dewpoint", 4},     {"Wind Chill", 4},     {"Heat Index", 4}, {"Temp Rate", 9},
+        {"Distance", 7},     {"Rainfall", 8},
+    };
+    for (int row = 0; row < Param_count; row++) {
+        EXPECT_STREQ(Param_list[row].long_name, rows[row].long_name) << "row " << row;
+        EXPECT_EQ(Param_list[row].unit_class, rows[row].unit_class) << "row " << row;
+    }
+}
+
 class Units_panel_test : public Feed_test {
 protected:
     void SetUp() override

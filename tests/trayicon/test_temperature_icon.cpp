@@ -31,6 +31,15 @@ TEST_F(Temperature_icon, bands_colour_the_background_and_the_digits)
         {70.0f, 9, "70"},   {72.6f, 10, "73"},  {85.0f, 10, "85"}, {100.0f, 11, "100"},
         {100.1f, 12, "100"},
     };
+    // background and text of bands 1 to 12
+    const struct {
+        int background, text;
+    } bands[13] = {
+        {0, 0},
+        {0x800080, 0xC0C0C0}, {0xFFFFFF, 0x000000}, {0xFF00FF, 0x000000}, {0x000080, 0xC0C0C0},
+        {0x0000FF, 0xC0C0C0}, {0x008080, 0xC0C0C0}, {0x00FFFF, 0x000000}, {0x008000, 0xC0C0C0},
+        {0x00FF00, 0x000000}, {0xFFFF00, 0x000000}, {0xFF0000, 0x000000}, {0x800000, 0xC0C0C0},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         ASSERT_EQ(Tray_temp_band_of(c.temp_f), c.band);
@@ -39,7 +48,7 @@ TEST_F(Temperature_icon, bands_colour_the_background_and_the_digits)
         Update_tray();
         EXPECT_EQ(Icon_text(), c.text);
 
-        const Tray_temp_band &band = Tray_temp_colors[c.band];
+        const auto &band = bands[c.band];
         Decoded_icon icon = Decode_ico(Temp_ico());
         ASSERT_EQ(icon.width, 32);
         // White is the transparent colour: the band at exactly 0 °F has no background.
