@@ -86,12 +86,28 @@ static void Name_rule(int i, bool named[], bool &any_named)
     any_named = true;
 }
 
+// A sound plays at each tripping row (a sound already playing is not cut off); a program is
+// started once per rule and evaluation, however many rows trip: a feed of two hundred rows
+// would otherwise start two hundred copies at once.
+static void Sound_rule(int i, bool &program_started)
+{
+    if (Alarm_soundfile[i][0] == '\0')
+        return;
+    if (!Sound_setting_is_wav(Alarm_soundfile[i])) {
+        if (program_started)
+            return;
+        program_started = true;
+    }
+    Play_sound_setting(Alarm_soundfile[i]);
+}
+
 static void Check_rule(int i, bool named[], bool &any_named)
 {
     SetCtrlVal(PanelAlarm, Alarm_alarm_display[i], 0);
     int param = Alarm_parameter[i];
     if (param < First_alarm_parameter || param > Last_alarm_parameter)
         return;
+    bool program_started = false;
     for (int r = 1; r <= No_rows && r <= Max_station_rows; r++) {
         if (Alarm_station[i] == Alarm_scope_live && r != Live_station_no)
             continue;
@@ -101,8 +117,7 @@ static void Check_rule(int i, bool named[], bool &any_named)
         SetCtrlVal(PanelAlarm, Alarm_alarm_display[i], 1);
         Name_rule(i, named, any_named);
         Alarm_flag = 1;
-        if (Alarm_soundfile[i][0] != '\0')
-            Play_sound_setting(Alarm_soundfile[i]);
+        Sound_rule(i, program_started);
     }
 }
 

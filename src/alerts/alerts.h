@@ -100,6 +100,7 @@ int Alarm_panel(int panel, int control, int event, void *callbackData, int event
 // A sound setting: a path holding ".wav" (in any case) is played, anything else is started
 // as a program, directly and never through a shell.
 void Play_sound_setting(const char *path);
+bool Sound_setting_is_wav(const char *path);
 void Show_balloon_messages();       // the alarm and advisory messages, on a balloon just loaded
 void Default_sound_path(char *path, int size);              // the program's sounds/chirp.wav
 int CVI_PlaySound(const char *file);        // plays a .wav without cutting a playing sound; 0

@@ -19,12 +19,18 @@ void Default_sound_path(char *path, int size)
 
 // The ".wav" test is made on a lower-cased copy: "ALARM.WAV" is a sound too, and the path
 // itself keeps its case, which names the file on this system.
-void Play_sound_setting(const char *path)
+bool Sound_setting_is_wav(const char *path)
 {
     char lower[Sound_path_size];
     std::snprintf(lower, sizeof lower, "%s", path);
     StringLowerCase(lower);
-    if (std::strstr(lower, ".wav"))
+    return std::strstr(lower, ".wav") != nullptr;
+}
+
+// A sound file is played, anything else started as a program.
+void Play_sound_setting(const char *path)
+{
+    if (Sound_setting_is_wav(path))
         CVI_PlaySound(path);
     else
         LaunchExecutable(path);

@@ -33,25 +33,43 @@ static const Host_setting Host_settings[] = {
 };
 #undef SAMPLE_SERVICE
 
-// What was wrong with the file, told once in one popup after it has been read: a line per
-// refused value (room for every setting once; a file repeating refused keys is cut short).
-static char Host_problems[sizeof Host_settings / sizeof Host_settings[0] * 400];
+constexpr int Host_setting_count = sizeof Host_settings / sizeof Host_settings[0];
 
-// One setting's value refused: the built-in value stays. Traced each time.
-static void Refuse_host_value(const char *path, const char *name, const char *why)
+// What was wrong with the file, told once in one popup after it has been read, when it is
+// known which value each refused key ends with: a record per refused value (a file with more
+// refusals than these has the rest traced only).
+struct Host_refusal {
+    int setting;
+    char why[160];
+};
+static Host_refusal Host_refusals[2 * Host_setting_count];
+static int Host_refusal_count;
+static bool Host_given[Host_setting_count];    // this file gave the setting a value
+
+static void Refuse_host_value(int setting, const char *why)
 {
-    char text[400];
-    snprintf(text, sizeof text, "%s %s; the built-in value is used.", name, why);
-    Log_Failure("settings", path, text);
-    size_t used = strlen(Host_problems);
-    snprintf(Host_problems + used, sizeof Host_problems - used, "%s\n", text);
+    if (Host_refusal_count >= static_cast<int>(sizeof Host_refusals / sizeof Host_refusals[0]))
+        return;
+    Host_refusal &refusal = Host_refusals[Host_refusal_count++];
+    refusal.setting = setting;
+    snprintf(refusal.why, sizeof refusal.why, "%s", why);
+}
+
+// Only what a request line can carry as it stands: a blank or a control character inside
+// would be sent as a broken address on every request, so the whole value is refused.
+static bool Has_blank_or_control(const char *value)
+{
+    for (const unsigned char *c = reinterpret_cast<const unsigned char *>(value); *c; c++)
+        if (*c <= ' ' || *c == 0x7F)
+            return true;
+    return false;
 }
 
 // One "Name=value" line; comments start with '#' or ';'. A trailing '/' is dropped,
 // since every address adds its own path after the host. A value that is no web address,
 // or longer than its setting holds, is refused with the key named, never cut. True when the
-// line gave Feed_server a value, taken or refused (a refused one has been told).
-static bool Apply_host_line(const char *path, char *line)
+// line gave Feed_server a value, taken or refused (a refused one will be told).
+static bool Apply_host_line(char *line)
 {
     RemoveSurroundingWhiteSpace(line);
     if (line[0] == '#' || line[0] == ';')
@@ -66,23 +84,50 @@ static bool Apply_host_line(const char *path, char *line)
     size_t length = strlen(value);
     if (length > 0 && value[length - 1] == '/')
         value[--length] = '\0';
-    for (const Host_setting &setting : Host_settings) {
+    for (int i = 0; i < Host_setting_count; i++) {
+        const Host_setting &setting = Host_settings[i];
         if (strcmp(line, setting.name) != 0 || value[0] == '\0')
             continue;
         char why[160];
         if (length >= setting.size) {
             snprintf(why, sizeof why, "is %zu characters long, and holds at most %zu", length,
                      setting.size - 1);
-            Refuse_host_value(path, setting.name, why);
-        } else if (!Shell_Is_web_address(value)) {
+            Refuse_host_value(i, why);
+        } else if (Has_blank_or_control(value) || !Shell_Is_web_address(value)) {
             snprintf(why, sizeof why, "is not an http or https address (\"%.60s\")", value);
-            Refuse_host_value(path, setting.name, why);
+            Refuse_host_value(i, why);
         } else {
             snprintf(setting.value, setting.size, "%s", value);
+            Host_given[i] = true;
         }
-        return strcmp(setting.name, "Feed_server") == 0;   // the names are unique
+        return i == 0;   // Feed_server; the names are unique
     }
     return false;
+}
+
+// Each refusal traced and told, with the value the key is left with: one that another line
+// of the file gave, else the built-in one.
+static void Report_refused_values(const char *path)
+{
+    char text[sizeof Host_refusals / sizeof Host_refusals[0] * 500];
+    int used = snprintf(text, sizeof text,
+                        "The host settings file %s has values that cannot be used:\n", path);
+    for (int r = 0; r < Host_refusal_count; r++) {
+        const Host_refusal &refusal = Host_refusals[r];
+        const Host_setting &setting = Host_settings[refusal.setting];
+        char line[500];
+        if (Host_given[refusal.setting])
+            snprintf(line, sizeof line, "%s %s; the value %s given on another line is used.",
+                     setting.name, refusal.why, setting.value);
+        else
+            snprintf(line, sizeof line, "%s %s; the built-in value %s is used.", setting.name,
+                     refusal.why, setting.value[0] ? setting.value : setting.built_in);
+        Log_Failure("settings", path, line);
+        if (used >= 0 && static_cast<size_t>(used) < sizeof text)
+            used += snprintf(text + used, sizeof text - used, "%s\n", line);
+    }
+    if (Host_refusal_count > 0)
+        MessagePopup("Host Settings Error", text);
 }
 
 // The next whole line, of any length (a long comment is one line, never several).
@@ -139,19 +184,21 @@ void Read_host_settings()
     }
     std::string line;
     bool feed_server_given = false;
-    Host_problems[0] = '\0';
-    while (Read_whole_line(file, line))
-        feed_server_given = Apply_host_line(path, line.data()) || feed_server_given;
+    bool first_line = true;
+    Host_refusal_count = 0;
+    for (bool &given : Host_given)
+        given = false;
+    while (Read_whole_line(file, line)) {
+        // An editor's byte-order mark before the first line is no part of its key.
+        if (first_line && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            line.erase(0, 3);
+        first_line = false;
+        feed_server_given = Apply_host_line(line.data()) || feed_server_given;
+    }
     bool read_failed = ferror(file) != 0;
     int read_errno = errno;
     fclose(file);
-    if (Host_problems[0] != '\0') {
-        char text[sizeof Host_problems + 400];
-        snprintf(text, sizeof text,
-                 "The host settings file %s has values that cannot be used:\n%s", path,
-                 Host_problems);
-        MessagePopup("Host Settings Error", text);
-    }
+    Report_refused_values(path);
     if (!feed_server_given)
         Report_missing_feed_server(path, read_failed ? strerror(read_errno) : nullptr);
     Apply_built_in_hosts();

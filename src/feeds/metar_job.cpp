@@ -16,7 +16,7 @@
 // The light goes through the UI thread; the worker does not touch the panel handle.
 static void Switch_metar_led(int on)
 {
-    Runtime_Post_to_ui([on] { SetCtrlVal(PanelLive, Live_metar_led_display, on); });
+    Runtime_Post_background([on] { SetCtrlVal(PanelLive, Live_metar_led_display, on); });
 }
 
 int Download_metar(Download_request *request)

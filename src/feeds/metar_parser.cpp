@@ -88,10 +88,12 @@ int Finish_early(Parse_end end)
         Go_home_function();
         return -1;
     case Parse_end::server_error:
-        // once while the error stands: in real time it would come back on every tick
-        if (!Server_error_shown)
+        // once while the error stands: in real time it would come back on every tick, and the
+        // updates go on while its popup is open
+        if (!Server_error_shown) {
+            Server_error_shown = 1;
             MessagePopup("Server Error", "Server Error. Please try again later...");
-        Server_error_shown = 1;
+        }
         Find_location_flag = 0;
         Search_location_flag = 0;
         Go_home_function();

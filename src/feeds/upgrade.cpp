@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/inet.h"
+#include "platform/log.h"
 #include "platform/threadpool.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
@@ -47,23 +48,50 @@ static void Upgrade_file_path(char *path, std::size_t size)
     std::snprintf(path, size, "%s/upgrade.txt", Directory_data);
 }
 
-// Field index (0-based) of a comma-separated line, read as one word of at most 79 characters;
-// empty when the line has no such field.
-static void Read_field(const char *line, int index, char *word, std::size_t size)
+// Field index (0-based) of a comma-separated line, read as one word (up to white space,
+// leading white space skipped) of at most size - 1 characters; empty when the line has no
+// such field. Returns the whole word's length in the line, more than was kept when it did not
+// fit; *at_end tells whether the word runs to the end of the line as read.
+static std::size_t Read_field(const char *line, int index, char *word, std::size_t size,
+                              bool *at_end = nullptr)
 {
     word[0] = '\0';
+    if (at_end)
+        *at_end = false;
     const char *field = line;
     for (int i = 0; i < index; i++) {
         field = std::strchr(field, ',');
         if (!field)
-            return;
+            return 0;
         field++;
     }
-    char format[16];
-    std::snprintf(format, sizeof format, "%%%zu[^, \t\r\n\v\f]", size - 1);
     while (*field == ' ' || *field == '\t')
         field++;
-    std::sscanf(field, format, word);
+    std::size_t length = std::strcspn(field, ", \t\r\n\v\f");
+    std::snprintf(word, size, "%.*s", static_cast<int>(length), field);
+    if (at_end)
+        *at_end = field[length] == '\0';
+    return length;
+}
+
+// The download page is opened whole or not at all: an address longer than its setting
+// holds, or one that the line's read limit cut, is not taken. It is left empty (a click
+// then opens nothing and the program stays) and traced.
+static void Take_download_page(const char *path, const char *line, bool line_whole)
+{
+    char address[sizeof Latest_url];
+    bool at_end = false;
+    std::size_t length = Read_field(line, 2, address, sizeof address, &at_end);
+    if (length >= sizeof address || (length > 0 && at_end && !line_whole)) {
+        Latest_url[0] = '\0';
+        char why[120];
+        std::snprintf(why, sizeof why,
+                      "the download page address is longer than %zu characters; not taken",
+                      sizeof Latest_url - 1);
+        Log_Failure("feeds", path, why);
+        return;
+    }
+    std::snprintf(Latest_url, sizeof Latest_url, "%s", address);
 }
 
 void Process_upgrade()
@@ -78,14 +106,15 @@ void Process_upgrade()
         std::fclose(file);
         return;
     }
-    char version[80], address[80];
+    // the first line is all there is to read, or it ends within what was read
+    bool line_whole = std::strchr(line, '\n') != nullptr || std::fgetc(file) == EOF;
+    char version[80];
     Read_field(line, 1, version, sizeof version);
-    Read_field(line, 2, address, sizeof address);
     Latest = To_float(Read_number(version));
     // both as float: a double 1.6 is below the float 1.6
     if (PanelAbout == 0 && static_cast<float>(Version) < Latest)
         SetCtrlAttribute(PanelStatus, Status_upgrade_display, ATTR_VISIBLE, 1);
-    std::snprintf(Latest_url, sizeof Latest_url, "%s", address);
+    Take_download_page(path, line, line_whole);
     std::fclose(file);
 }
 
@@ -130,8 +159,10 @@ int Upgrade_callback(int, int, int event, void *, int, int)
     if (event != EVENT_COMMIT)
         return 0;
     SetCtrlAttribute(PanelStatus, Status_upgrade_display, ATTR_VISIBLE, 0);
-    // only a web address is opened; the program ends either way
-    Open_web_page(Latest_url);
+    // Only a web address is opened. The program ends only once the page is open: without it
+    // the user would be left with neither the new version nor this one.
+    if (!Open_web_page(Latest_url))
+        return 0;
     Shell.quit_program();
     // a discard of handle 0 answers an error code, which must not become the handle
     if (PanelAbout > 0)

@@ -1,5 +1,5 @@
-// runtime: the Qt application, the queue of work posted to the UI thread, the popup depth and
-// the shutdown hooks. See runtime.h.
+// runtime: the Qt application, the queue of work posted to the UI thread, the popup depth, the
+// background work that goes on under a popup, and the shutdown hooks. See runtime.h.
 #include "platform/runtime.h"
 
 #include <QAbstractEventDispatcher>
@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
@@ -21,9 +22,23 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
+
+// One piece of posted work. Background work (download completions and what workers post)
+// also runs inside a popup's event loop once the program polls; the rest waits for the poll.
+struct Posted_work {
+    std::function<void()> work;
+    bool background = false;
+};
+
+// A message popup that background work raised, shown once that work has returned.
+struct Deferred_popup {
+    std::string key;
+    std::function<void()> show;
+};
 
 struct Runtime_state {
     QApplication *application = nullptr;
@@ -31,9 +46,13 @@ struct Runtime_state {
     // by any thread.
     std::atomic<QAbstractEventDispatcher *> dispatcher{nullptr};
     std::mutex mutex;                                // guards posted and hooks
-    std::deque<std::function<void()>> posted;
+    std::deque<Posted_work> posted;
     std::vector<std::function<void()>> hooks;
     std::atomic<int> popup_depth{0};
+    bool polling = false;                            // the program's polling loop has begun
+    int background_depth = 0;                        // a tick or a completion is running
+    std::vector<Deferred_popup> deferred;            // raised by background work, not shown yet
+    std::vector<std::string> deferred_open;          // deferred popups open now (keys)
     std::atomic<bool> shutting_down{false};
     bool work_done = false;                          // the last poll did something (UI thread)
     std::atomic<bool> quit_requested{false};
@@ -156,19 +175,54 @@ bool Runtime_On_ui_thread()
     return !application || QThread::currentThread() == application->thread();
 }
 
-void Runtime_Post_to_ui(std::function<void()> work)
+// Inside a popup's own event loop, background work is run by a queued call, which that loop
+// delivers; in the polling loop the call finds no popup open and leaves the work to the poll.
+static void Drain_inside_popup()
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            application,
+            [] {
+                if (State().popup_depth > 0)
+                    Runtime_Drain_posted();
+            },
+            Qt::QueuedConnection);
+}
+
+static void Post(std::function<void()> work, bool background)
 {
     if (!work)
         return;
     Runtime_state &state = State();
     {
         std::lock_guard lock(state.mutex);
-        state.posted.push_back(std::move(work));
+        state.posted.push_back({std::move(work), background});
     }
     // The UI thread may be asleep in Runtime_Wait_for_work. A wake-up that comes before it
     // sleeps is kept by the dispatcher, so its next wait returns at once and nothing is lost.
     if (QAbstractEventDispatcher *dispatcher = state.dispatcher)
         dispatcher->wakeUp();
+    if (background)
+        Drain_inside_popup();
+}
+
+// The next piece of work that may run now: any while no popup is open, else only background
+// work, and none under a popup before the program polls (start-up is not entered).
+static bool Take_posted(Posted_work &taken)
+{
+    Runtime_state &state = State();
+    bool in_popup = state.popup_depth > 0;
+    if (in_popup && !state.polling)
+        return false;
+    std::lock_guard lock(state.mutex);
+    for (auto item = state.posted.begin(); item != state.posted.end(); ++item) {
+        if (in_popup && !item->background)
+            continue;
+        taken = std::move(*item);
+        state.posted.erase(item);
+        return true;
+    }
+    return false;
 }
 
 void Runtime_Run_on_ui_thread(const std::function<void()> &work)
@@ -182,7 +236,7 @@ void Runtime_Run_on_ui_thread(const std::function<void()> &work)
     auto call = std::make_shared<Cross_thread_call>();
     call->work = work;
     // A queued call runs in any event loop of the UI thread, popups included: these are
-    // short widget updates, unlike the completions held back by the popup depth.
+    // short widget updates.
     QMetaObject::invokeMethod(QCoreApplication::instance(), [call] { Run_handed_call(call); },
                               Qt::QueuedConnection);
     std::unique_lock lock(call->mutex);
@@ -196,24 +250,63 @@ void Runtime_Run_on_ui_thread(const std::function<void()> &work)
     }
 }
 
+void Runtime_Post_to_ui(std::function<void()> work) { Post(std::move(work), false); }
+
+void Runtime_Post_background(std::function<void()> work) { Post(std::move(work), true); }
+
 int Runtime_Drain_posted()
 {
-    Runtime_state &state = State();
     int ran = 0;
-    // One at a time: a completion may open a popup, and what follows must then wait.
-    while (state.popup_depth == 0) {
-        std::function<void()> work;
-        {
-            std::lock_guard lock(state.mutex);
-            if (state.posted.empty())
-                break;
-            work = std::move(state.posted.front());
-            state.posted.pop_front();
-        }
-        work();
+    // One at a time, each looked up anew: what one runs may open a popup, under which only
+    // background work goes on.
+    Posted_work next;
+    while (Take_posted(next)) {
+        if (next.background)
+            Runtime_Run_background(next.work);
+        else
+            next.work();
         ++ran;
     }
     return ran;
+}
+
+void Runtime_Note_polling() { State().polling = true; }
+
+bool Runtime_Background_may_run()
+{
+    return State().popup_depth == 0 || State().polling;
+}
+
+void Runtime_Run_background(const std::function<void()> &work)
+{
+    Runtime_state &state = State();
+    ++state.background_depth;
+    work();
+    --state.background_depth;
+    if (state.background_depth > 0)
+        return;
+    // Its popups now, each in turn: the updates go on under them.
+    while (!state.deferred.empty()) {
+        Deferred_popup popup = std::move(state.deferred.front());
+        state.deferred.erase(state.deferred.begin());
+        state.deferred_open.push_back(popup.key);
+        popup.show();
+        std::erase(state.deferred_open, popup.key);
+    }
+}
+
+bool Runtime_Defer_popup(const std::string &key, std::function<void()> show)
+{
+    Runtime_state &state = State();
+    if (state.background_depth == 0)
+        return false;
+    bool known = std::find(state.deferred_open.begin(), state.deferred_open.end(), key) !=
+                 state.deferred_open.end();
+    for (const Deferred_popup &waiting : state.deferred)
+        known = known || waiting.key == key;
+    if (!known)
+        state.deferred.push_back({key, std::move(show)});
+    return true;
 }
 
 bool Runtime_Wait_for_work()
@@ -238,7 +331,12 @@ bool Runtime_Wait_for_work()
 
 void Runtime_Note_work_done() { State().work_done = true; }
 
-void Runtime_Popup_enter() { ++State().popup_depth; }
+void Runtime_Popup_enter()
+{
+    ++State().popup_depth;
+    // Background work that was already waiting runs under the popup too.
+    Drain_inside_popup();
+}
 
 void Runtime_Popup_leave()
 {
@@ -284,7 +382,8 @@ void Runtime_Set_quit_request_handler(void (*handler)())
         return;
     Quit_signal_fd = fds[1];
     // Posted rather than run from the notifier: the notifier also fires inside a popup's own
-    // event loop, and posted work waits until the program polls again outside any popup.
+    // event loop, and this work (not background work) waits until the program polls again
+    // outside any popup.
     state.quit_notifier = new QSocketNotifier(fds[0], QSocketNotifier::Read, state.application);
     QObject::connect(state.quit_notifier, &QSocketNotifier::activated, [read_fd = fds[0]] {
         char bytes[16];

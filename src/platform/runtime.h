@@ -1,11 +1,17 @@
 // runtime: the one Qt application of the process, the UI-thread queue that download
-// completions and cross-thread calls go through, and the popup depth that holds them back.
+// completions and cross-thread calls go through, and the popup depth.
 //
 // Provides:
 //   - the QApplication, created on first use (the program's main never sees Qt);
 //   - Runtime_Post_to_ui: run a function on the UI thread inside the next
 //     ProcessSystemEvents that is not inside a popup;
-//   - Runtime_Popup_depth: while > 0, timer ticks are dropped and posted work waits;
+//   - Runtime_Post_background: the same for background work (download completions), which
+//     also runs inside an open popup once the program polls: a popup holds the user, never
+//     the updates. Timer ticks go on likewise (userint). A message popup that a tick or a
+//     completion raises is shown once that callback has returned, so no background callback
+//     ever waits inside a popup and none is entered again while its own popup is open; the
+//     same popup raised again while it waits or is open is not shown twice;
+//   - Runtime_Popup_depth: > 0 while a popup is open;
 //   - Runtime_Run_on_ui_thread: run now when on the UI thread, else post and wait;
 //   - Runtime_Wait_for_work: the UI thread's idle wait, which ends with the next event or
 //     posted work instead of polling;
@@ -17,7 +23,8 @@
 //
 // Differences from the original platform:
 //   - completions from workers are queued here rather than posted as window messages; they
-//     run only inside ProcessSystemEvents and never inside a popup's own event loop;
+//     run inside ProcessSystemEvents, or inside a popup's own event loop once the program
+//     polls (before that, start-up is never entered by them);
 //   - a userint call from another thread runs on the UI thread while the caller waits (the
 //     original's calls were usable from any thread); at quit a waiting worker is released;
 //   - on X11 windows are drawn without the shared-memory extension unless the environment
@@ -25,6 +32,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class QApplication;
 
@@ -35,8 +43,21 @@ QApplication *Runtime_Application();          // creates it on first call (UI th
 void Runtime_End_application();
 bool Runtime_On_ui_thread();
 void Runtime_Post_to_ui(std::function<void()> work);
+void Runtime_Post_background(std::function<void()> work);
 void Runtime_Run_on_ui_thread(const std::function<void()> &work);   // blocks until done
-int Runtime_Drain_posted();                   // runs what is posted; 0 while a popup is open
+// Runs what is posted and may run now: everything outside a popup; inside one, background
+// work only, and that only once the program polls.
+int Runtime_Drain_posted();
+// Told by ProcessSystemEvents: the program polls, start-up is over.
+void Runtime_Note_polling();
+// Whether a tick or a completion may run now: outside a popup, or inside one once the
+// program polls.
+bool Runtime_Background_may_run();
+// Runs a tick or a completion, then shows the message popups it raised (see below).
+void Runtime_Run_background(const std::function<void()> &work);
+// For MessagePopup: true when a tick or a completion is running, the popup is then kept to be
+// shown after it (or dropped when the same popup, by key, already waits or is open).
+bool Runtime_Defer_popup(const std::string &key, std::function<void()> show);
 // On the UI thread: blocks until something arrives (a timer, input, a tray click, a signal,
 // work posted from a worker) and handles the events that came, then returns; at once when
 // posted work is already waiting or when the last pass of ProcessSystemEvents did anything

@@ -62,7 +62,7 @@ void Deliver_completion(int pool, const std::shared_ptr<Function> &function, int
     ThreadFunctionCallbackPtr callback = function->callback;
     void *data = function->callback_data;
     int id = function->id;
-    Runtime_Post_to_ui([callback, pool, id, value, data] {
+    Runtime_Post_background([callback, pool, id, value, data] {
         callback(pool, id, Cmt_event_function_end, value, data);
     });
 }

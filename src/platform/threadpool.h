@@ -9,7 +9,8 @@
 //   - Only pools of one thread: a pool runs its functions one after the other on one
 //     std::thread, started by the first schedule.
 //   - Only the "function end" event is delivered, always on the UI thread, through the
-//     runtime's posted work (inside ProcessSystemEvents, held back while a popup is open);
+//     runtime's background work (inside ProcessSystemEvents, or inside an open popup once
+//     the program polls);
 //     the callback thread id argument is not used for anything else.
 //   - Handles and function ids are never reused, so a stale id never names a new function.
 //   - Discarding a pool does not wait for a function still running in it; its thread is

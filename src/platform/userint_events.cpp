@@ -129,11 +129,19 @@ int Ui_Fire_panel(int panel, int event, int eventData1, int eventData2)
 
 void Ui_Tick_timer(int panel, int control)
 {
-    // A tick that comes while a popup is open (its event loop runs our timers) is dropped,
-    // not delayed: the next one comes at its time.
-    if (Runtime_Popup_depth() > 0)
+    // A popup's event loop runs our timers too, and once the program polls the ticks go on
+    // under it. A tick is never entered again while one runs (its popups wait until it has
+    // returned, so none holds it; a tick that comes then is dropped, not delayed), and before
+    // the program polls a tick under a start-up popup is dropped likewise.
+    static bool ticking = false;
+    if (ticking || !Runtime_Background_may_run())
         return;
-    Ui_Fire_control(panel, control, EVENT_TIMER_TICK);
+    ticking = true;
+    Runtime_Run_background([panel, control] {
+        Ui_Fire_control(panel, control, EVENT_TIMER_TICK);
+        ticking = false;
+    });
+    ticking = false;
 }
 
 void Ui_Bury(QObject *object)
@@ -160,6 +168,7 @@ int ProcessSystemEvents()
             Ui_Bury_dead();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+        Runtime_Note_polling();
         bool handled = false;
         if (QAbstractEventDispatcher *dispatcher = QCoreApplication::eventDispatcher())
             handled = dispatcher->processEvents(QEventLoop::AllEvents);

@@ -1,7 +1,8 @@
 // userint popups: message, confirmation, prompt, file and folder choosers.
 //
-// Each is modal and raises the popup depth while open, so timer ticks are dropped and posted
-// completions wait. Under the test seam (or SKYRELL_TEST_LOG) no dialog is shown: the seam
+// Each is modal for the user and raises the popup depth while open; the timer and the
+// download completions go on under it (see runtime.h). A message popup raised by a timer tick
+// or a completion is shown once that callback has returned. Under the test seam (or SKYRELL_TEST_LOG) no dialog is shown: the seam
 // records the popup and answers it, by default OK, Yes, and Cancel for prompts and choosers.
 // Every popup is transient for the main window: it opens in front of it, centred on it, and
 // takes the keyboard focus.
@@ -21,6 +22,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <string>
 
 #include <cstring>
 
@@ -119,6 +121,11 @@ int Choose_path(const QString &kind, const QString &title, const QString &folder
 int MessagePopup(const char *title, const char *message)
 {
     return Ui_call([&] {
+        std::string shown_title = title ? title : "", shown_text = message ? message : "";
+        if (Runtime_Defer_popup(shown_title + '\n' + shown_text, [shown_title, shown_text] {
+                MessagePopup(shown_title.c_str(), shown_text.c_str());
+            }))
+            return 0;
         Popup_answer answer;
         if (Testseam_Take_popup({"message", title ? title : "", message ? message : ""}, &answer))
             return 0;

@@ -88,8 +88,11 @@ TEST_F(Alarms, rules_over_the_station_table)
         {"inside the bounds", {{Param_temperature, Live, 32, 90, ""}}, "00000000", "No Alarms", 0, 0},
         {"below the minimum at one station", {{Param_temperature, All, 83, 90, ""}}, "10000000", "Alarms: Temperature", 1, 0},
         {"the live station only", {{Param_temperature, Live, 83, 90, ""}}, "00000000", "No Alarms", 0, 0},
-        {"a program started once per tripping station",
-         {{Param_wind_gust, All, 0, 25, "/usr/bin/notify"}}, "10000000", "Alarms: Wind Gust", 1, 2},
+        {"a program started once for a rule that trips at two stations",
+         {{Param_wind_gust, All, 0, 25, "/usr/bin/notify"}}, "10000000", "Alarms: Wind Gust", 1, 1},
+        {"each tripping rule starts its program",
+         {{Param_wind_gust, All, 0, 25, "/usr/bin/notify"}, {Param_humidity, All, 0, 65, "/usr/bin/notify"}},
+         "11000000", "Alarms: Wind Gust, Humidity", 1, 2},
         {"two rules named in order",
          {{Param_wind_gust, All, 0, 30, ""}, {Param_temperature, Live, 0, 80, ""}},
          "11000000", "Alarms: Wind Gust, Temperature", 1, 0},
@@ -119,6 +122,25 @@ TEST_F(Alarms, rules_over_the_station_table)
         bool wav = c.flag && std::string(c.rules[0].sound).empty();
         EXPECT_EQ(Logged("sound"),
                   wav ? std::vector<std::string>{Sound_path("chirp.wav")} : std::vector<std::string>{});
+    }
+}
+
+// A feed of two hundred stations that all trip a rule over every station: its program is
+// started once per evaluation, not once per row.
+TEST_F(Alarms, a_rule_over_two_hundred_tripping_rows_starts_its_program_once)
+{
+    for (int r = 2; r <= 200; r++)
+        MesoData[r] = MesoData[1];
+    No_rows = 200;
+    for (const char *sound : {"/usr/bin/notify", ""}) {
+        SCOPED_TRACE(sound);
+        Clear_log();
+        CVI_StopCurrentSound();
+        Set_rules({{Param_temperature, All, 0, 50, sound}});
+        Alarm_update();
+        Alarm_update();
+        EXPECT_EQ(Logged("launch").size(), sound[0] ? 2u : 0u) << "once per evaluation";
+        EXPECT_EQ(Logged("sound").empty(), sound[0] != '\0') << "a sound plays as before";
     }
 }
 

@@ -165,6 +165,24 @@ TEST_F(Start_up_files, a_host_value_that_cannot_be_used_is_refused_with_its_key)
          "Feed_server is not an http or https address"},
         {"no scheme", "Feed_server=feed.example\nMap_server=http://maps.example\n",
          "http://127.0.0.1:8765", "Feed_server is not an http or https address"},
+        {"blanks inside the address", "Feed_server = http://127.0.0.1:33242/ a b\n",
+         "http://127.0.0.1:8765",
+         "Feed_server is not an http or https address (\"http://127.0.0.1:33242/ a b\"); the "
+         "built-in value http://127.0.0.1:8765 is used."},
+        {"a control character inside", "Feed_server=http://feed\x01.example\n",
+         "http://127.0.0.1:8765", "Feed_server is not an http or https address"},
+        {"a byte-order mark before the first key", "\xEF\xBB\xBF" "Feed_server=http://feed.example\n",
+         "http://feed.example", nullptr},
+        {"a key given twice, the second refused",
+         "Feed_server=http://feed.example\nFeed_server=http://other.example/ x\n",
+         "http://feed.example",
+         "Feed_server is not an http or https address (\"http://other.example/ x\"); the value "
+         "http://feed.example given on another line is used."},
+        {"a key given twice, the first refused",
+         "Feed_server=ftp://feed.example\nFeed_server=http://feed.example\n",
+         "http://feed.example",
+         "Feed_server is not an http or https address (\"ftp://feed.example\"); the value "
+         "http://feed.example given on another line is used."},
     };
     Testseam_Answer_popups(true);
     Log_Test_keep_lines(true);

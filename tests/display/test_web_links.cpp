@@ -2,6 +2,7 @@
 // opens (written to the test log instead of opened), for US and international locations and
 // with the brand's "US/" switch on and off.
 #include "web_view_fixture.h"
+#include "no_browser.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -224,33 +225,6 @@ TEST_F(Web_links, a_long_base_address_is_opened_whole)
     ASSERT_FALSE(Opened().empty());
     EXPECT_EQ(Opened().back(), expected);
 }
-
-// A desktop with no browser to start: PATH holds no program and no browser is named.
-class No_browser {
-public:
-    No_browser()
-    {
-        for (const char *name : {"PATH", "BROWSER", "DEFAULT_BROWSER"}) {
-            const char *value = std::getenv(name);
-            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
-        }
-        setenv("PATH", empty_.path().c_str(), 1);
-        unsetenv("BROWSER");
-        unsetenv("DEFAULT_BROWSER");
-    }
-    ~No_browser()
-    {
-        for (const auto &[name, value] : saved_)
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-    }
-
-private:
-    Temp_dir empty_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 // A click that cannot open its page says so, naming the address, once per click; an address
 // that is not a web page is still not opened, and says nothing.

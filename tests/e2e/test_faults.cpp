@@ -1,6 +1,6 @@
-// The built program when things go wrong around it: a quit request while a popup is open, a
-// service that answers badly, a second start on the same data folder, a data folder it cannot
-// use, and the leftovers of a killed run.
+// The built program when things go wrong around it: a quit request while a popup is open, the
+// updates going on under an unanswered popup, a service that answers badly, a second start on
+// the same data folder, a data folder it cannot use, and the leftovers of a killed run.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app.h"
@@ -155,7 +156,9 @@ TEST_F(Faults, a_quit_request_with_a_popup_open_quits_within_two_seconds_and_sav
         SCOPED_TRACE(c.what);
         Temp_dir run_home;
         std::string run_hosts = Fresh_run(run_home);
-        service.set_fault(Home_feed, "status500");
+        // only the main feed fails: the updates go on under the popup, and an advisory
+        // retried on every tick would start downloads while the test counts them
+        service.set_fault(Home_feed, "status500", "METAR=1");
         fs::path run_setup = run_home.path() / "home" / "data" / "setup.bin";
         if (c.home_set)
             Write_settings(run_setup);
@@ -184,6 +187,46 @@ TEST_F(Faults, a_quit_request_with_a_popup_open_quits_within_two_seconds_and_sav
         EXPECT_EQ(Kept_view(run_setup), View_live) << "the settings were saved at quit";
         EXPECT_EQ(Program_requests(service), asked_before) << "nothing new started";
     }
+}
+
+int Times_requested(Sample_service &service, const std::string &path, const std::string &query)
+{
+    int times = 0;
+    for (const Service_request &request : service.requests())
+        times += request.path == path && request.query.find(query) != std::string::npos &&
+                 request.agent == "skyrell";
+    return times;
+}
+
+// A "Server Error" popup left unanswered holds the user, not the updates: for 30 s under it
+// the main feed and the advisories are still asked for, each new failure adds no second
+// popup, and once the service works again its weather is shown with the popup still open.
+TEST_F(Faults, a_server_error_popup_left_open_stops_no_update)
+{
+    Write_settings(setup);
+    e2e::Set_update_every_pass(setup);
+    service.set_fault(Home_feed, "status500");      // the feed and the advisories fail
+    Program_run program(Build_dir() / "skyrell", home, hosts, {}, {"SKYRELL_TEST_SHOW_POPUPS=1"});
+    const std::string popup_line = "popup\tServer Error\tServer Error. Please try again later...";
+    ASSERT_TRUE(Wait_until([&] { return Log_has(home, popup_line); }, 60s)) << Log_of(home);
+    ASSERT_TRUE(Wait_until(
+        [&] { return Window_titled(program.pid(), "\"Server Error\"", true); }, 20s));
+
+    int feed_before = Times_requested(service, Home_feed, "METAR=1");
+    int advisories_before = Times_requested(service, Home_feed, "Warning=1");
+    std::this_thread::sleep_for(30s);
+    EXPECT_TRUE(Window_titled(program.pid(), "\"Server Error\"", true)) << "still unanswered";
+    EXPECT_GE(Times_requested(service, Home_feed, "METAR=1") - feed_before, 3);
+    EXPECT_GE(Times_requested(service, Home_feed, "Warning=1") - advisories_before, 3);
+    std::string log = Log_of(home);
+    EXPECT_EQ(log.find(popup_line), log.rfind(popup_line)) << "one popup for one error";
+
+    service.reset();                                // the service works again
+    EXPECT_TRUE(Wait_until([&] { return Window_titled(program.pid(), "\xC2\xB0 ", false); }, 30s))
+        << "the weather came under the popup";
+    EXPECT_TRUE(Window_titled(program.pid(), "\"Server Error\"", true));
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait_for_end(30s), 0);
 }
 
 // An answer that is no usable feed (an error status, an empty or an oversized answer) never

@@ -1,7 +1,9 @@
 // The upgrade notice: the fields of upgrade.txt, the indicator shown only for a newer
-// version while the About panel is closed, the check over the sample service, and the click
-// that opens the download page (web addresses only) and ends the program.
+// version while the About panel is closed, a download page taken whole or not at all, the
+// check over the sample service, and the click that opens the download page (web addresses
+// only) and ends the program once it is open.
 #include "feeds_ui_fixture.h"
+#include "no_browser.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -36,11 +38,13 @@ protected:
 
 TEST_F(Upgrade_test, indicator_only_for_a_newer_version)
 {
+    const std::string link_79 = "http://x/" + std::string(70, 'a');
     struct Case {
-        const char *why, *file;
+        const char *why;
+        std::string file;
         int shown;
         float latest;
-        const char *url;
+        std::string url;
     } cases[] = {
         {"same version", "skyrell,1.5,http://x/d.html\n", 0, 1.5f, "http://x/d.html"},
         {"older version", "skyrell,1.4,http://x/d.html\n", 0, 1.4f, "http://x/d.html"},
@@ -48,6 +52,13 @@ TEST_F(Upgrade_test, indicator_only_for_a_newer_version)
         {"only the first line counts", "skyrell,1.5,http://x/a\nskyrell,9.0,http://x/b\n", 0, 1.5f, "http://x/a"},
         {"missing fields are empty", "skyrell\n", 0, 0.0f, ""},
         {"no number", "skyrell,new,http://x/d.html\n", 0, 0.0f, "http://x/d.html"},
+        // a link is taken whole or not at all, never a shorter address cut from it
+        {"a link of 79 characters", "skyrell,1.6," + link_79 + "\n", 1, 1.6f, link_79},
+        {"a link of 80 characters", "skyrell,1.6," + link_79 + "b\n", 1, 1.6f, ""},
+        {"a link of 100,000 characters", "skyrell,1.6,http://x/" + std::string(100000, 'a') + "\n",
+         1, 1.6f, ""},
+        {"a link cut by the line's read limit",
+         "skyrell" + std::string(180, 'x') + ",1.6,http://x/d.html\n", 1, 1.6f, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -56,7 +67,7 @@ TEST_F(Upgrade_test, indicator_only_for_a_newer_version)
         Process_upgrade();
         EXPECT_EQ(Indicator(), c.shown);
         EXPECT_FLOAT_EQ(Latest, c.latest);
-        EXPECT_STREQ(Latest_url, c.url);
+        EXPECT_EQ(Latest_url, c.url);
     }
 }
 
@@ -114,9 +125,11 @@ protected:
     std::string log_;
 };
 
-TEST_F(Logged_upgrade_test, click_opens_only_web_addresses_and_quits)
+// The click opens the download page and ends the program; an address that is not a web
+// page (or none, as a refused link leaves) opens nothing, and the program stays.
+TEST_F(Logged_upgrade_test, click_opens_only_web_addresses_and_quits_only_then)
 {
-    for (const char *address : {"https://x/download.html", "file:///etc/passwd"}) {
+    for (const char *address : {"https://x/download.html", "file:///etc/passwd", ""}) {
         SCOPED_TRACE(address);
         Quit = 0;
         std::remove(log_.c_str());
@@ -124,11 +137,28 @@ TEST_F(Logged_upgrade_test, click_opens_only_web_addresses_and_quits)
         SetCtrlAttribute(PanelStatus, Status_upgrade_display, ATTR_VISIBLE, 1);
         Testseam_Fire_control(PanelStatus, Status_upgrade_display, EVENT_COMMIT);
         EXPECT_EQ(Indicator(), 0);
-        EXPECT_EQ(Quit, 1);
-        EXPECT_EQ(PanelAbout, 0);
         bool web = std::string(address).rfind("https", 0) == 0;
-        EXPECT_EQ(Read_file(log_).find(std::string("open\t") + address) != std::string::npos, web);
+        EXPECT_EQ(Quit, web ? 1 : 0);
+        EXPECT_EQ(PanelAbout, 0);
+        std::string log = std::filesystem::exists(log_) ? Read_file(log_) : "";
+        EXPECT_EQ(log.find("open\t") != std::string::npos, web) << log;
     }
+}
+
+// Without a browser the popup names the page, and the program does not end: the user keeps
+// this version until the new one could be fetched.
+TEST_F(Upgrade_test, with_no_browser_the_program_stays)
+{
+    No_browser desktop;
+    std::snprintf(Latest_url, sizeof Latest_url, "%s", "http://x/download.html");
+    SetCtrlAttribute(PanelStatus, Status_upgrade_display, ATTR_VISIBLE, 1);
+    Testseam_Clear_popups();
+    Testseam_Fire_control(PanelStatus, Status_upgrade_display, EVENT_COMMIT);
+    std::vector<Popup_record> shown = Testseam_Popups_shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Web Browser Error");
+    EXPECT_NE(shown[0].text.find("http://x/download.html"), std::string::npos);
+    EXPECT_EQ(Quit, 0);
 }
 
 }  // namespace

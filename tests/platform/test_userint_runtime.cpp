@@ -1,12 +1,15 @@
 // Run-time: popups answered by the seam (defaults, queued answers, the log file), timer
-// ticks dropped and posted completions held while a popup is open, the posted queue, shutdown
-// hooks, menu-bar check marks and names.
+// ticks and completions going on while a popup is open, the posted queue, shutdown hooks,
+// menu-bar check marks and names.
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include <cstdlib>
 #include <sstream>
@@ -15,6 +18,7 @@
 
 #include "platform/runtime.h"
 #include "platform/testseam.h"
+#include "platform/threadpool.h"
 #include "platform/userint.h"
 #include "platform/userint_internal.h"
 #include "platform/userint_model.h"
@@ -83,30 +87,120 @@ int Count_ticks(int, int, int event, void *, int, int)
 }
 int tick_panel = 0;
 int completions = 0;
+int waiting_work = 0;
 void While_open()
 {
     EXPECT_EQ(Runtime_Popup_depth(), 1);
     Testseam_Fire_timer_ticks(tick_panel);
-    Runtime_Post_to_ui([] { ++completions; });
-    EXPECT_EQ(Runtime_Drain_posted(), 0);
-    ProcessSystemEvents();
+    Runtime_Post_background([] { ++completions; });
+    Runtime_Post_to_ui([] { ++waiting_work; });
+    EXPECT_EQ(Runtime_Drain_posted(), 1) << "only the completion runs under the popup";
 }
 
-TEST_F(Popups, open_popup_drops_ticks_and_holds_completions)
+// A popup holds the user, not the updates: under it the timer ticks and completions run;
+// other posted work (a quit request, a hand-over) waits until it has closed.
+TEST_F(Popups, under_an_open_popup_ticks_and_completions_go_on)
 {
+    ProcessSystemEvents();      // the program polls: start-up is over
     tick_panel = NewPanel(0, "timers", 0, 0, 50, 50);
     int timer = NewCtrl(tick_panel, CTRL_TIMER, "", 0, 0);
     InstallCtrlCallback(tick_panel, timer, Count_ticks, nullptr);
-    ticks = completions = 0;
+    ticks = completions = waiting_work = 0;
     Testseam_Set_popup_hook(While_open);
     MessagePopup("Busy", "a popup is open");
-    EXPECT_EQ(ticks, 0) << "the tick during the popup is dropped, not delayed";
-    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(waiting_work, 0);
     EXPECT_EQ(Runtime_Popup_depth(), 0);
     ProcessSystemEvents();
-    EXPECT_EQ(completions, 1) << "the completion runs once the popup has closed";
+    EXPECT_EQ(waiting_work, 1) << "it runs once the popup has closed";
+    DiscardPanel(tick_panel);
+}
+
+// A tick that raises a message popup does not wait inside it: the popup opens once the tick
+// has returned. Ticks go on under it; one that raises the same popup again adds none, one
+// that raises another shows it in turn.
+int popups_during_tick = 0;
+const char *tick_popup_text = "the service failed";
+int Tick_with_popup(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_TIMER_TICK)
+        return 0;
+    ++ticks;
+    std::size_t before = Testseam_Popups_shown().size();
+    MessagePopup("Server Error", tick_popup_text);
+    MessagePopup("Server Error", tick_popup_text);
+    popups_during_tick += static_cast<int>(Testseam_Popups_shown().size() - before);
+    return 0;
+}
+// Under the first popup: the same error once more, then another.
+void Tick_under_popup()
+{
+    if (ticks != 1)
+        return;
     Testseam_Fire_timer_ticks(tick_panel);
-    EXPECT_EQ(ticks, 1);
+    tick_popup_text = "the service failed again";
+    Testseam_Fire_timer_ticks(tick_panel);
+}
+
+TEST_F(Popups, a_tick_shows_its_popup_after_it_has_returned_and_only_once)
+{
+    ProcessSystemEvents();
+    tick_panel = NewPanel(0, "timers", 0, 0, 50, 50);
+    int timer = NewCtrl(tick_panel, CTRL_TIMER, "", 0, 0);
+    InstallCtrlCallback(tick_panel, timer, Tick_with_popup, nullptr);
+    ticks = popups_during_tick = 0;
+    tick_popup_text = "the service failed";
+    Testseam_Set_popup_hook(Tick_under_popup);
+    Testseam_Fire_timer_ticks(tick_panel);
+
+    EXPECT_EQ(popups_during_tick, 0) << "no tick waited inside its own popup";
+    EXPECT_EQ(ticks, 3) << "the first tick, one under its popup, one under the second popup";
+    std::vector<Popup_record> shown = Testseam_Popups_shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "the service failed");
+    EXPECT_EQ(shown[1].text, "the service failed again");
+    // Outside a tick a popup is shown at once, even one with the same text.
+    MessagePopup("Server Error", "the service failed");
+    EXPECT_EQ(Testseam_Popups_shown().size(), 3u);
+    DiscardPanel(tick_panel);
+}
+
+// The real modal loop: a message box left open for two seconds, while the timer ticks and a
+// download's completion arrives from its worker thread; both run while the box is still open.
+int completion_depth = -1;
+int Worker_job(void *) { return 7; }
+void Job_done(int, int, unsigned int, int value, void *)
+{
+    completion_depth = value == 7 ? Runtime_Popup_depth() : -2;
+}
+
+TEST_F(Popups, the_real_modal_loop_runs_ticks_and_completions)
+{
+    Testseam_Answer_popups(false);
+    ASSERT_FALSE(Testseam_Logging());
+    ProcessSystemEvents();
+    tick_panel = NewPanel(0, "timers", 0, 0, 50, 50);
+    int timer = NewCtrl(tick_panel, CTRL_TIMER, "", 0, 0);   // ticks every second
+    InstallCtrlCallback(tick_panel, timer, Count_ticks, nullptr);
+    ticks = 0;
+    completion_depth = -1;
+    int pool = 0, id = 0;
+    ASSERT_EQ(CmtNewThreadPool(1, &pool), 0);
+    QTimer::singleShot(300, [&] {
+        CmtScheduleThreadPoolFunctionAdv(pool, Worker_job, nullptr, Cmt_priority_normal,
+                                         Job_done, Cmt_event_function_end, nullptr,
+                                         CmtGetCurrentThreadID(), &id);
+    });
+    QTimer::singleShot(2500, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+                dialog->done(0);
+    });
+    MessagePopup("Server Error", "left open");
+    EXPECT_GE(ticks, 2) << "the timer went on under the popup";
+    EXPECT_EQ(completion_depth, 1) << "the completion ran while the popup was open";
+    CmtDiscardThreadPool(pool);
     DiscardPanel(tick_panel);
 }
 
