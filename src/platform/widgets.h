@@ -60,6 +60,7 @@ class Meter_widget : public QWidget {
 public:
     enum Look { Thermometer, Gauge, Dial, Level };
     explicit Meter_widget(Look look, QWidget *parent = nullptr);
+    Look Kind() const { return look_; }
     void Set_range(double minimum, double maximum);   // any order accepted
     double Minimum() const { return minimum_; }
     double Maximum() const { return maximum_; }
