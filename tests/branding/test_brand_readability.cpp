@@ -244,3 +244,35 @@ TEST_F(Brand_readability_test, every_text_reads_and_every_box_keeps_its_frame)
 }
 
 }  // namespace
+
+namespace {
+
+// The darkest pixel of a widget as drawn: on a light button, its text.
+double Darkest(QWidget *widget)
+{
+    QImage image = widget->grab().toImage();
+    double darkest = 1.0;
+    for (int y = 0; y < image.height(); y++)
+        for (int x = 0; x < image.width(); x++)
+            darkest = std::min(darkest, Luminance(QColor::fromRgb(image.pixel(x, y))));
+    return darkest;
+}
+
+// A dimmed button keeps looking dimmed in the brand's text colour: "Station Page" without a
+// page must not look like a button that acts.
+TEST_F(Brand_readability_test, a_dimmed_button_still_looks_dimmed_in_the_brand_colours)
+{
+    Process(Sample_brand);
+    Update_colors();
+    DisplayPanel(PanelLive);
+    QWidget *button = Userint_Ctrl_widget(PanelLive, Live_station_page_button);
+    ASSERT_NE(button, nullptr);
+    SetCtrlAttribute(PanelLive, Live_station_page_button, ATTR_DIMMED, 0);
+    double enabled = Darkest(button);
+    SetCtrlAttribute(PanelLive, Live_station_page_button, ATTR_DIMMED, 1);
+    double dimmed = Darkest(button);
+    EXPECT_LT(enabled, 0.05) << "the brand's dark text";
+    EXPECT_GT(dimmed, enabled + 0.1) << "the dimmed label is drawn lighter";
+}
+
+}  // namespace
