@@ -22,13 +22,12 @@
 //   - the canvas is a QImage the size of the control, so pixels read back exactly as drawn;
 //   - a decoration is a box that every colour attribute colours the edge of, never the inside
 //     (see Box_widget), and whose edge always stands out from the panel behind it;
-//   - a thermometer's "digital" colour (985) is its column's: its digits and scale take the
-//     text colour (680), as the other texts on its panel do.
+//   - a thermometer's "digital" colour (985) is its column's: its digits take the text colour
+//     (680), as the other texts on its panel do.
 #pragma once
 
-#include <QFrame>
-
 #include <QComboBox>
+#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
