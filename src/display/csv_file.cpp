@@ -70,19 +70,34 @@ int Form_line(char *line, const StationData &live)
     return Append_reserved(line, used, 9);
 }
 
-// Folder joined with "data.csv"; empty when the whole path does not fit. Another folder is
-// told about afresh when it cannot be written either.
+// Folder joined with "data.csv"; empty when the whole path does not fit, and the folder is
+// kept to tell why nothing is written. Another folder is told about afresh when it cannot be
+// written either.
 void Set_pathname(const char *folder)
 {
     char previous[sizeof Create_csv_pathname];
     std::snprintf(previous, sizeof previous, "%s", Create_csv_pathname);
+    char previous_long[sizeof Csv_long_folder];
+    std::snprintf(previous_long, sizeof previous_long, "%s", Csv_long_folder);
+    Csv_long_folder[0] = '\0';
     int length = std::snprintf(Create_csv_pathname, sizeof Create_csv_pathname, "%s/%s", folder,
                                "data.csv");
-    if (length < 0 || length >= static_cast<int>(sizeof Create_csv_pathname))
+    if (length < 0 || length >= static_cast<int>(sizeof Create_csv_pathname)) {
         Create_csv_pathname[0] = '\0';
-    if (std::strcmp(previous, Create_csv_pathname) != 0)
+        std::snprintf(Csv_long_folder, sizeof Csv_long_folder, "%s", folder);
+    }
+    if (std::strcmp(previous, Create_csv_pathname) != 0 ||
+        std::strcmp(previous_long, Csv_long_folder) != 0)
         Csv_failure_told = 0;
 }
+
+// The path of data.csv in a folder too long for it, for the messages: whole, never cut.
+void Long_pathname(char *path, int size)
+{
+    std::snprintf(path, static_cast<std::size_t>(size), "%s/%s", Csv_long_folder, "data.csv");
+}
+
+constexpr const char *Too_long_reason = "its path is longer than 259 characters";
 
 // The reason a write failed, in the words of the folder the user chose.
 const char *Write_failure_reason(int error)
@@ -96,17 +111,16 @@ const char *Write_failure_reason(int error)
 
 // A failed write leaves a trace line each time; the user, who chose the folder, is told once
 // until a write works again.
-void Report_csv_failure(int error)
+void Report_csv_failure(const char *path, const char *reason)
 {
-    const char *reason = Write_failure_reason(error);
-    Log_Failure("display", Create_csv_pathname, reason);
+    Log_Failure("display", path, reason);
     if (Csv_failure_told)
         return;
     Csv_failure_told = 1;
-    char text[sizeof Create_csv_pathname + 200];
+    char text[2 * sizeof Create_csv_pathname + 200];
     std::snprintf(text, sizeof text,
                   "The data file %s cannot be written: %s.\nChoose another folder in the "
-                  "data file settings.", Create_csv_pathname, reason);
+                  "data file settings.", path, reason);
     MessagePopup("Data File Error", text);
 }
 
@@ -138,15 +152,24 @@ int Write_line(const char *line, int length)
 // finds the old line or the new one, never an empty or half-written file.
 void Create_csv_file()
 {
-    if (Csv_file_timer <= 0 || Minute % Csv_file_timer != 0 || Create_csv_pathname[0] == '\0')
+    if (Csv_file_timer <= 0 || Minute % Csv_file_timer != 0)
         return;
+    if (Create_csv_pathname[0] == '\0') {
+        // a folder whose path with data.csv does not fit: a write that cannot happen
+        if (Csv_long_folder[0] != '\0') {
+            char path[2 * sizeof Csv_long_folder];
+            Long_pathname(path, sizeof path);
+            Report_csv_failure(path, Too_long_reason);
+        }
+        return;
+    }
     char line[Line_size];
     int length = Form_line(line, MesoData[Checked_live_station_no(Live_station_no)]);
     if (length <= 0 || length >= Line_size)
         return;
     int error = Write_line(line, length);
     if (error != 0)
-        Report_csv_failure(error);
+        Report_csv_failure(Create_csv_pathname, Write_failure_reason(error));
     else
         Csv_failure_told = 0;
 }
@@ -207,19 +230,41 @@ int Browse_createcsv(int panel, int control, int event, void *callbackData, int 
     return 0;
 }
 
-// Opens data.csv with the desktop's default application for it. The path is quoted as one
-// argument; a path holding a quote could not be, and is not opened. When no program can be
-// started for it, a popup names the file: a click that does nothing would look like success.
+// Opens data.csv with the desktop's default application for it. The path is one quoted
+// argument, a quote in it written as three (the way the command is split). When the folder's
+// path is too long for data.csv, or no program can be started for it, a popup says so: a
+// click that does nothing would look like success.
 int Open_file(int panel, int control, int event, void *callbackData, int eventData1,
               int eventData2)
 {
-    if (event != EVENT_COMMIT || Create_csv_pathname[0] == '\0' ||
-        std::strchr(Create_csv_pathname, '"') != nullptr)
+    if (event != EVENT_COMMIT)
         return 0;
-    char command[sizeof Create_csv_pathname + 16];
-    std::snprintf(command, sizeof command, "xdg-open \"%s\"", Create_csv_pathname);
+    char text[2 * sizeof Create_csv_pathname + 200];
+    if (Create_csv_pathname[0] == '\0') {
+        if (Csv_long_folder[0] == '\0')
+            return 0;
+        char path[2 * sizeof Csv_long_folder];
+        Long_pathname(path, sizeof path);
+        std::snprintf(text, sizeof text,
+                      "The data file %s cannot be opened: %s.\nChoose another folder in the "
+                      "data file settings.", path, Too_long_reason);
+        MessagePopup("Data File Error", text);
+        return 0;
+    }
+    char command[3 * sizeof Create_csv_pathname + 16];   // every character a quote at worst
+    int used = std::snprintf(command, sizeof command, "xdg-open \"");
+    for (const char *c = Create_csv_pathname;
+         *c != '\0' && used <= static_cast<int>(sizeof command) - 5; c++) {
+        if (*c == '"') {
+            std::memcpy(command + used, "\"\"\"", 3);
+            used += 3;
+        } else {
+            command[used++] = *c;
+        }
+    }
+    command[used++] = '"';
+    command[used] = '\0';
     if (LaunchExecutable(command) != 0) {
-        char text[sizeof Create_csv_pathname + 80];
         std::snprintf(text, sizeof text, "No program could be started to open\n%s",
                       Create_csv_pathname);
         MessagePopup("CSV File Error", text);

@@ -154,6 +154,8 @@ extern char Last_ficon[6][20];      // the same per forecast slot 1..5
 extern int Condition_picture_loads; // pictures loaded since start-up (tests, benchmarks)
 extern int Csv_file_timer;          // minutes between writes of data.csv; 0 = never
 extern char Create_csv_pathname[260];   // the folder joined with "data.csv"; empty: none
+extern char Csv_long_folder[260];   // the chosen folder while it and "data.csv" pass 259
+                                    // characters (Create_csv_pathname is then empty)
 extern int Csv_failure_told;        // 1 once a failed write was told, until one works or the
                                     // folder changes
 void Reset_display_state();

@@ -17,6 +17,7 @@ int Condition_picture_loads = 0;
 // ---- CSV data file
 int Csv_file_timer = 0;
 char Create_csv_pathname[260];
+char Csv_long_folder[260];
 int Csv_failure_told;
 
 // ---- web panes and the progress meters
@@ -50,6 +51,7 @@ void Reset_display_state()
     Condition_picture_loads = 0;
     Csv_file_timer = 0;
     std::memset(Create_csv_pathname, 0, sizeof Create_csv_pathname);
+    std::memset(Csv_long_folder, 0, sizeof Csv_long_folder);
     Csv_failure_told = 0;
     std::memset(Progress, 0, sizeof Progress);
     std::memset(Progress_max, 0, sizeof Progress_max);

@@ -8,6 +8,7 @@
 
 #include "astro/astro.h"
 #include "feeds/feeds.h"
+#include "platform/shell.h"
 #include "platform/userint.h"
 #include "shared/shared_state.h"
 #include "ui/menu_numbers.h"
@@ -171,6 +172,10 @@ void Update_live_display()
     Show_location();
     SetCtrlAttribute(PanelLive, Live_url_frame_display, ATTR_VISIBLE, live.url_text[0] != '\0');
     SetCtrlVal(PanelLive, Live_url_display, live.url_text);
+    // The station's own page opens only as a web address: without one the button says so by
+    // being dimmed (an airport station names none).
+    SetCtrlAttribute(PanelLive, Live_station_page_button, ATTR_DIMMED,
+                     Shell_Is_web_address(live.url) ? 0 : 1);
     SetCtrlVal(PanelLive, Live_thermometer_display, static_cast<double>(live.temp));
     Show_values(live);
 

@@ -219,10 +219,9 @@ QWidget *Make_widget(int kind, const QString &label, int panel, int number, QWid
     case CTRL_WEB_BROWSER: return new QWidget(parent);
     case CTRL_DECORATION: {
         // Under the controls it frames, whichever comes first in the resource.
-        auto *frame = new QFrame(parent);
-        frame->setFrameShape(QFrame::Box);
-        frame->lower();
-        return frame;
+        auto *box = new Box_widget(parent);
+        box->lower();
+        return box;
     }
     case CTRL_CANVAS: return new Canvas_widget(parent);
     }
@@ -234,12 +233,22 @@ int Free_number(const Ui_panel &panel)
     return panel.controls.empty() ? 1 : panel.controls.rbegin()->first + 1;
 }
 
+// A text colour is the enabled control's: a dimmed control keeps the style's dimmed text, so
+// that it still looks dimmed in a brand's colours. A background is the same either way.
 void Set_palette_color(QWidget *widget, std::initializer_list<QPalette::ColorRole> roles, int rgb)
 {
     QPalette palette = widget->palette();
-    for (QPalette::ColorRole role : roles)
-        palette.setColor(role, rgb == VAL_TRANSPARENT ? QColor(Qt::transparent)
-                                                      : QColor::fromRgb(QRgb(rgb)));
+    QColor colour = rgb == VAL_TRANSPARENT ? QColor(Qt::transparent) : QColor::fromRgb(QRgb(rgb));
+    for (QPalette::ColorRole role : roles) {
+        bool text = role == QPalette::Text || role == QPalette::WindowText ||
+                    role == QPalette::ButtonText;
+        if (text) {
+            palette.setColor(QPalette::Active, role, colour);
+            palette.setColor(QPalette::Inactive, role, colour);
+        } else {
+            palette.setColor(role, colour);
+        }
+    }
     widget->setPalette(palette);
 }
 
@@ -314,16 +323,11 @@ int Set_geometry(Ui_control &control, int attribute, int value)
     return UIE_no_error;
 }
 
-// A decoration is a box: the fill colour paints its inside, the frame colour (and the needle
-// colour, which the brand gives the dials' frames) its edge.
-void Set_decoration_color(QWidget *widget, int attribute, int value)
+// A decoration is a box whose every colour attribute colours its edge (see Box_widget): the
+// inside stays the panel's, under the texts laid over it.
+void Set_decoration_color(QWidget *widget, int value)
 {
-    if (attribute == ATTR_FILL_COLOR) {
-        Set_palette_color(widget, {QPalette::Window}, value);
-        widget->setAutoFillBackground(value != VAL_TRANSPARENT);
-    } else {
-        Set_palette_color(widget, {QPalette::WindowText}, value);
-    }
+    Set_palette_color(widget, {QPalette::WindowText}, value);
 }
 
 int Set_color_attribute(Ui_control &control, int attribute, int value)
@@ -337,7 +341,7 @@ int Set_color_attribute(Ui_control &control, int attribute, int value)
         else if (control.kind == CTRL_LED && attribute == ATTR_FILL_COLOR)
             static_cast<Led_widget *>(widget)->Set_on_color(value);
         else if (control.kind == CTRL_DECORATION)
-            Set_decoration_color(widget, attribute, value);
+            Set_decoration_color(widget, value);
         else
             return UIE_invalid_attribute;
         break;

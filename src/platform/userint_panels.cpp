@@ -5,6 +5,7 @@
 // child panel is a scroll area inside its parent's client widget.
 #include "platform/userint_internal.h"
 #include "platform/userint_model.h"
+#include "platform/widgets.h"
 
 #include <cstdio>
 
@@ -174,8 +175,15 @@ void Apply_backcolor(Ui_panel &panel)
 {
     QPalette palette = panel.client->palette();
     bool fill = panel.backcolor != VAL_TRANSPARENT;
-    if (fill)
-        palette.setColor(QPalette::Window, QColor::fromRgb(QRgb(panel.backcolor)));
+    if (fill) {
+        QColor back = QColor::fromRgb(QRgb(panel.backcolor));
+        palette.setColor(QPalette::Window, back);
+        // Texts given no colour of their own are black or white, whichever reads on the
+        // panel: a dark back colour would otherwise swallow the style's black captions.
+        bool light = Contrast_ratio(Qt::black, back) >= Contrast_ratio(Qt::white, back);
+        palette.setColor(QPalette::Active, QPalette::WindowText, light ? Qt::black : Qt::white);
+        palette.setColor(QPalette::Inactive, QPalette::WindowText, light ? Qt::black : Qt::white);
+    }
     panel.client->setPalette(palette);
     panel.client->setAutoFillBackground(fill);
     panel.scroll->viewport()->setPalette(palette);

@@ -179,7 +179,7 @@ bool Meter_widget::Set_color(int attribute, int rgb)
     case 921: slot = &needle_; break;
     case 980: slot = &scale_; break;
     case 981: slot = &scale_back_; break;
-    case 985: slot = &digital_; break;
+    case 985: slot = &digital_; digital_set_ = true; break;
     case 1291: slot = &frame_; break;
     default: return false;
     }
@@ -214,11 +214,12 @@ QSize Meter_widget::sizeHint() const
 
 // The colours a meter is drawn in, as its attributes set them.
 struct Meter_colours {
-    QColor fill, needle, scale, scale_back, digital, frame;
+    QColor fill, needle, scale, scale_back, digital, frame, text;
 };
 
 // Thermometer: a tube with a bulb at the foot, the column in the fill colour, ticks and the
-// range on the left, the value as digits under the bulb. The scale runs from the top of the
+// range on the left, the value as digits under the bulb (in the text colour: they stand on
+// the panel like any other text). The scale runs from the top of the
 // bulb to the top of the tube, so the lowest label sits beside the narrow neck and not beside
 // the bulb's widest part; the labels end left of the bulb.
 static void Paint_thermometer(QPainter &painter, const QRect &area, double fraction,
@@ -270,7 +271,7 @@ static void Paint_thermometer(QPainter &painter, const QRect &area, double fract
     label(scale_top, max_text);
     label(scale_bottom, min_text);
 
-    painter.setPen(c.digital);
+    painter.setPen(c.text);
     painter.drawText(QRect(area.left(), area.bottom() - text_height, area.width(), text_height),
                      Qt::AlignCenter, value_text);
 }
@@ -418,8 +419,13 @@ void Meter_widget::paintEvent(QPaintEvent *)
     double fraction = shown ? Fraction_of(value_, minimum_, maximum_) : -1.0;
     QString value_text = Shown_text();
     QRect area = rect().adjusted(1, 1, -1, -1);
-    const Meter_colours colours{Color_of(fill_),       Color_of(needle_),  Color_of(scale_),
-                                Color_of(scale_back_), Color_of(digital_), Color_of(frame_)};
+    Meter_colours colours{Color_of(fill_),       Color_of(needle_),  Color_of(scale_),
+                          Color_of(scale_back_), Color_of(digital_), Color_of(frame_),
+                          palette().color(QPalette::WindowText)};
+    // The thermometer's own colour is its column's: a column colour may be one that no text
+    // would read in, and the digits beside it stand on the panel.
+    if (look_ == Thermometer && digital_set_)
+        colours.fill = colours.digital;
     if (look_ == Dial && compass_)
         Paint_compass(painter, area, shown ? Turn_of(value_, minimum_, maximum_) : -1.0,
                       value_text, colours);
@@ -431,6 +437,63 @@ void Meter_widget::paintEvent(QPaintEvent *)
                           Number_text(maximum_), colours);
     else
         Paint_round(painter, area, fraction, value_text, colours);
+}
+
+// ---------------------------------------------------------------- box
+
+static double Relative_luminance(const QColor &colour)
+{
+    auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double Contrast_ratio(const QColor &a, const QColor &b)
+{
+    double la = Relative_luminance(a);
+    double lb = Relative_luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// 3:1, the least contrast at which a line reads as an edge against what surrounds it.
+constexpr double Edge_contrast = 3.0;
+
+Box_widget::Box_widget(QWidget *parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::Box);
+}
+
+QColor Box_widget::Edge_color() const
+{
+    QColor edge = palette().color(QPalette::WindowText);
+    edge.setAlpha(255);
+    QWidget *panel = parentWidget();
+    QColor behind = (panel ? panel : this)->palette().color(QPalette::Window);
+    if (Contrast_ratio(edge, behind) >= Edge_contrast)
+        return edge;
+    // Towards black on a light panel, towards white on a dark one, in steps of a tenth: the
+    // edge keeps the hue it was given as far as it can.
+    QColor target = Contrast_ratio(Qt::black, behind) >= Contrast_ratio(Qt::white, behind)
+                        ? QColor(Qt::black)
+                        : QColor(Qt::white);
+    QColor shade = edge;
+    for (int step = 1; step <= 10 && Contrast_ratio(shade, behind) < Edge_contrast; ++step) {
+        double t = step / 10.0;
+        shade = QColor::fromRgbF(edge.redF() + (target.redF() - edge.redF()) * t,
+                                 edge.greenF() + (target.greenF() - edge.greenF()) * t,
+                                 edge.blueF() + (target.blueF() - edge.blueF()) * t);
+    }
+    return shade;
+}
+
+void Box_widget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(Edge_color(), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 // ---------------------------------------------------------------- text message

@@ -19,10 +19,15 @@
 //     the compass ("SW") in place of digits; the gauge form is the original's look;
 //   - a meter's digits show the value with a set number of decimals, or with up to four
 //     significant digits while none is set;
-//   - the canvas is a QImage the size of the control, so pixels read back exactly as drawn.
+//   - the canvas is a QImage the size of the control, so pixels read back exactly as drawn;
+//   - a decoration is a box that every colour attribute colours the edge of, never the inside
+//     (see Box_widget), and whose edge always stands out from the panel behind it;
+//   - a thermometer's "digital" colour (985) is its column's: its digits take the text colour
+//     (680), as the other texts on its panel do.
 #pragma once
 
 #include <QComboBox>
+#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
@@ -54,6 +59,7 @@ class Meter_widget : public QWidget {
 public:
     enum Look { Thermometer, Gauge, Dial, Level };
     explicit Meter_widget(Look look, QWidget *parent = nullptr);
+    Look Kind() const { return look_; }
     void Set_range(double minimum, double maximum);   // any order accepted
     double Minimum() const { return minimum_; }
     double Maximum() const { return maximum_; }
@@ -91,7 +97,28 @@ private:
     double empty_value_ = 0;
     int fill_ = 0xFF0000, needle_ = 0x000000, scale_ = 0x000000, scale_back_ = 0xFFFFFF;
     int digital_ = 0x000000, frame_ = 0x808080;
+    bool digital_set_ = false;      // a thermometer's column takes the digital colour once set
 };
+
+// A decoration: a box drawn around controls that lie over it. Its colour attributes (fill,
+// frame, needle, text colour) all colour its edge and none its inside: the texts laid over a
+// box are drawn on the panel's own background, which a brand pairs with its text colour,
+// whereas a box colour may be as dark as that text. The edge is drawn in its colour where
+// that stands out from the panel behind the box at 3:1 or better; a colour closer to the
+// panel's is drawn darker (on a light panel) or lighter (on a dark one) until it does, so
+// that no box loses its frame.
+class Box_widget : public QFrame {
+    Q_OBJECT
+public:
+    explicit Box_widget(QWidget *parent = nullptr);
+    QColor Edge_color() const;              // as drawn, against the panel behind it
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// Contrast of two colours as the readability guidelines measure it: 1 (same luminance) to 21.
+double Contrast_ratio(const QColor &a, const QColor &b);
 
 // A text message. With eliding on, a text wider than the control ends in "…" where it is cut,
 // and the whole text is the control's tool tip; it still reads whole to a screen reader.

@@ -131,6 +131,7 @@ static void Set_icon_panel(const Tray_drawn_icon &look)
 
 void Sel_PasteFromClipboard(EditSelection *sel, Icon *icon)
 {
+    Tray_pasted = 0;
     Set_icon_panel(Live_icon_look());
     Sel_ClearSelection(sel, icon);
 
@@ -152,6 +153,7 @@ void Sel_PasteFromClipboard(EditSelection *sel, Icon *icon)
                      MakeRect(0, 0, Tray_icon_side, Tray_icon_side));
     DiscardBitmap(bitmap);
     Sel_PasteFromCanvas(sel, icon, canvas_panel, canvas);
+    Tray_pasted = 1;
 }
 
 void Paste_callback()
@@ -191,13 +193,17 @@ static bool Show_drawn_icon_again(const Tray_drawn_icon &look)
     return SetTrayIconAttr(TrayIconHandle2, ATTR_TRAY_ICON_FILE, path) >= 0;
 }
 
+// A blank icon from a failed capture is still written and shown, but not taken as drawn: the
+// next tick draws it again instead of keeping the blank until the temperature changes.
 static void Draw_temperature_icon(const Tray_drawn_icon &look)
 {
     IconFile *file = IconFile_New();
     IconFile_AddIcon(file);
     IconFile_SetActive(file);       // after the icon is added, so that it is selected
+    Tray_pasted = 0;
     Paste_callback();
-    Tray_drawn = IconFile_Save(file) ? look : Tray_drawn_icon{};
+    int saved = IconFile_Save(file);
+    Tray_drawn = saved && Tray_pasted ? look : Tray_drawn_icon{};
     IconFile_Dispose(file);
 }
 

@@ -112,6 +112,10 @@ struct Tray_drawn_icon {
     int band;
 };
 extern Tray_drawn_icon Tray_drawn;
+// 1 when the last paste drew the captured picture into the icon; 0 when the canvas or the
+// capture failed and the icon stayed blank (it is not taken as drawn, so the next tick tries
+// again).
+extern int Tray_pasted;
 // 1 while the tooltip tells a write trouble in place of the program's own text (before the
 // first station): the own text comes back when the trouble is over.
 extern int Tray_tooltip_has_trouble;

@@ -8,6 +8,7 @@ ColorSelector gColorSelector = {Icon_screen_color, nullptr};
 EditSelection gEditSelection;
 int Tray_blink;
 Tray_drawn_icon Tray_drawn;
+int Tray_pasted;
 int Tray_tooltip_has_trouble;
 
 static int Clipboard_panel;             // hidden panel holding the canvas; 0 until made
@@ -43,6 +44,7 @@ void Reset_trayicon_state()
     gEditSelection = EditSelection{};
     Tray_blink = 0;
     Tray_drawn = Tray_drawn_icon{};
+    Tray_pasted = 0;
     Tray_tooltip_has_trouble = 0;
     if (Clipboard_panel > 0)
         DiscardPanel(Clipboard_panel);

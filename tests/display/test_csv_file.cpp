@@ -11,6 +11,9 @@
 #include "platform/panelstate.h"
 #include "platform/testseam.h"
 
+#include <QProcess>
+#include <QStringList>
+
 namespace {
 
 class Csv_file_test : public Display_test {
@@ -256,6 +259,82 @@ TEST_F(Csv_file_test, dialog_saved_and_recalled_with_the_default_folder)
                        "\"\nopen\thttp://help.example/csv.html\n"),
               std::string::npos)
         << log;
+    Close_csv_callback();
+}
+
+// A folder whose path with "data.csv" passes 259 characters can hold no data file: each due
+// write leaves a trace line and the user is told once, as for a folder that cannot be
+// written; "Open data.csv" says so on every click. Another folder writes again.
+TEST_F(Csv_file_test, a_folder_too_long_for_the_data_file_is_told)
+{
+    No_rows = 1;
+    std::string folder = csv_.path().string() + "/";
+    folder += std::string(255 - folder.size(), 'd');          // fits; with "/data.csv" it does not
+    std::string path = folder + "/data.csv";
+    Csv_menu_callback();
+    ASSERT_GT(PanelCsv, 0);
+    SetCtrlVal(PanelCsv, Csv_timer_display, 1);
+    SetCtrlVal(PanelCsv, Csv_folder_display, folder.c_str());
+    Close_csv_callback();
+
+    Log_Test_keep_lines(true);
+    Log_Test_take_lines();
+    Testseam_Clear_popups();
+    Create_csv_file();
+    Create_csv_file();
+    auto popups = Testseam_Popups_shown();
+    ASSERT_EQ(popups.size(), 1u) << "once, not on every write";
+    EXPECT_EQ(popups[0].title, "Data File Error");
+    EXPECT_NE(popups[0].text.find(path + " cannot be written: its path is longer than 259 "
+                                         "characters"),
+              std::string::npos)
+        << popups[0].text;
+    auto lines = Log_Test_take_lines();
+    ASSERT_EQ(lines.size(), 2u) << "a trace line for every due write";
+    EXPECT_NE(lines[1].find(" skyrell display: " + path + ": its path is longer"),
+              std::string::npos)
+        << lines[1];
+    Log_Test_keep_lines(false);
+
+    // the dialog again, the same folder recalled: opening says why there is nothing to open
+    Csv_menu_callback();
+    Testseam_Clear_popups();
+    Testseam_Fire_control(PanelCsv, Csv_open_button, EVENT_COMMIT);
+    Testseam_Fire_control(PanelCsv, Csv_open_button, EVENT_COMMIT);
+    popups = Testseam_Popups_shown();
+    ASSERT_EQ(popups.size(), 2u) << "each click is answered";
+    EXPECT_EQ(popups[1].title, "Data File Error");
+    EXPECT_NE(popups[1].text.find(path + " cannot be opened: its path is longer"),
+              std::string::npos)
+        << popups[1].text;
+    EXPECT_EQ(Log().find("launch\t"), std::string::npos) << Log();
+
+    // a folder that fits writes again, and a new trouble would be told afresh
+    SetCtrlVal(PanelCsv, Csv_folder_display, csv_.path().c_str());
+    Close_csv_callback();
+    Create_csv_file();
+    EXPECT_TRUE(std::filesystem::exists(Csv_path()));
+    EXPECT_EQ(Csv_failure_told, 0);
+}
+
+// A folder with a quote in its name: data.csv is handed over whole, as one argument.
+TEST_F(Csv_file_test, a_path_with_quotes_is_opened_as_one_argument)
+{
+    std::filesystem::path folder = csv_.path() / "the \"best\" data";
+    std::filesystem::create_directories(folder);
+    Csv_menu_callback();
+    ASSERT_GT(PanelCsv, 0);
+    Testseam_Queue_popup_answer({1, folder.string()});
+    Testseam_Fire_control(PanelCsv, Csv_browse_button, EVENT_COMMIT);
+    Testseam_Fire_control(PanelCsv, Csv_open_button, EVENT_COMMIT);
+    std::string log = Log();
+    std::size_t at = log.find("launch\t");
+    ASSERT_NE(at, std::string::npos) << log;
+    std::string command = log.substr(at + 7, log.find('\n', at) - at - 7);
+    QStringList arguments = QProcess::splitCommand(QString::fromStdString(command));
+    ASSERT_EQ(arguments.size(), 2) << command;
+    EXPECT_EQ(arguments[0].toStdString(), "xdg-open");
+    EXPECT_EQ(arguments[1].toStdString(), (folder / "data.csv").string());
     Close_csv_callback();
 }
 

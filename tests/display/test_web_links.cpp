@@ -257,3 +257,41 @@ TEST_F(Web_links, with_no_browser_to_start_a_link_says_so_once_per_click)
 }
 
 }  // namespace
+
+namespace {
+
+// "Station Page" can act only on a web address: while the live station names none (an
+// airport station, or a page that is a file or a script) it is dimmed, and it comes back
+// with a station that has one.
+TEST_F(Web_links, station_page_is_dimmed_while_the_live_station_has_no_web_page)
+{
+    auto dimmed = [] {
+        int value = -1;
+        GetCtrlAttribute(PanelLive, Live_station_page_button, ATTR_DIMMED, &value);
+        return value;
+    };
+    EXPECT_EQ(dimmed(), 1) << "before any station is shown";
+    const struct {
+        const char *what, *station, *page;
+        int dimmed;
+    } cases[] = {
+        {"a personal station's page", "KCASANFR58", "http://station.example/KCASANFR58", 0},
+        {"an airport station names none", "EGLL", "", 1},
+        {"a page in capitals, with blanks around it", "KCASANFR58", " HTTPS://station.example/ ",
+         0},
+        {"a file", "KCASANFR58", "/home/user/station.html", 1},
+        {"a script", "KCASANFR58", "javascript:alert(1)", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Setting s;
+        s.station = c.station;
+        s.station_page = c.page;
+        Apply(s);
+        No_rows = 1;
+        Update_live_display();
+        EXPECT_EQ(dimmed(), c.dimmed);
+    }
+}
+
+}  // namespace

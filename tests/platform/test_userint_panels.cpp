@@ -324,3 +324,31 @@ TEST(Userint_panels, screen_readers_find_every_control_by_its_label)
 }
 
 }  // namespace
+
+// Texts given no colour of their own are black or white, whichever reads on the panel's back
+// colour; a text with its own colour keeps it.
+TEST(Userint_panels, uncoloured_texts_read_on_the_panels_back_colour)
+{
+    int panel = NewPanel(0, "coloured", 0, 0, 100, 200);
+    int plain = NewCtrl(panel, CTRL_TEXT_MSG, "plain", 10, 10);
+    int own = NewCtrl(panel, CTRL_TEXT_MSG, "own", 40, 10);
+    SetCtrlAttribute(panel, own, ATTR_TEXT_COLOR, 0x20A040);
+    auto text_of = [panel](int control) {
+        return Userint_Ctrl_widget(panel, control)
+            ->palette()
+            .color(QPalette::Active, QPalette::WindowText)
+            .rgb() & 0xFFFFFF;
+    };
+    const struct {
+        int back;
+        unsigned plain;
+    } cases[] = {{0x1F3A5F, 0xFFFFFF}, {0xD6E3F0, 0x000000}, {0x000000, 0xFFFFFF},
+                 {0xFFFF00, 0x000000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.back);
+        SetPanelAttribute(panel, ATTR_BACKCOLOR, c.back);
+        EXPECT_EQ(text_of(plain), c.plain);
+        EXPECT_EQ(text_of(own), 0x20A040u);
+    }
+    DiscardPanel(panel);
+}

@@ -231,6 +231,25 @@ TEST_F(Temperature_icon, the_same_look_is_not_drawn_again_a_new_one_or_a_lost_fi
     EXPECT_EQ(Tray_centre(), Brand_icon_colour);
 }
 
+// A tick whose capture of the tray-icon panel fails shows a blank icon; the next tick draws
+// the same temperature again instead of keeping the blank until the temperature changes.
+TEST_F(Temperature_icon, a_failed_capture_is_drawn_again_on_the_next_tick)
+{
+    Set_live(72.0f, 72.0f);
+    int panel = PanelIcon;
+    PanelIcon = 0;                              // nothing to capture
+    Update_tray();
+    PanelIcon = panel;
+    Decoded_icon blank = Decode_ico(Temp_ico());
+    ASSERT_EQ(blank.width, 32);
+    EXPECT_EQ(blank.count(VAL_TRANSPARENT), 32 * 32) << "a failed capture leaves it blank";
+
+    Update_tray();
+    Decoded_icon drawn = Decode_ico(Temp_ico());
+    ASSERT_EQ(drawn.width, 32);
+    EXPECT_EQ(drawn.at(0, 31), 0xFFFF00) << "72 on its yellow band";
+}
+
 TEST_F(Temperature_icon, the_paste_maps_pixels_to_the_nearest_colour_white_first)
 {
     IconFile *file = IconFile_New();
