@@ -193,3 +193,13 @@ bool X_wait(const std::function<bool()> &condition, int seconds)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
+
+void X_settle(int milliseconds)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < until) {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}

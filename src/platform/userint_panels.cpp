@@ -267,8 +267,8 @@ void Keep_above_owner(Ui_panel &panel)
 
 // Not every desktop keeps transient windows on top (a bare X server has nobody to do it),
 // so showing the main window raises the dialogs that are open again; the last of them keeps
-// the keyboard focus, as it had when it opened.
-void Raise_open_dialogs()
+// the keyboard focus, as it had when it opened. false when none is open.
+bool Raise_open_dialogs()
 {
     QMainWindow *focus = nullptr;
     for (const auto &[handle, other] : Ui().panels)
@@ -278,6 +278,7 @@ void Raise_open_dialogs()
         }
     if (focus)
         focus->activateWindow();
+    return focus != nullptr;
 }
 
 void Show_panel(Ui_panel &panel)
@@ -314,11 +315,27 @@ void Show_panel(Ui_panel &panel)
         return;
     window->raise();
     // A window brought on screen takes the keyboard focus, as the user asked for it; one
-    // already there keeps things as they are.
-    if (panel.dialog || coming_on_screen)
+    // already there keeps things as they are. The main window leaves it to a dialog that is
+    // open above it: asked for before the window is mapped, its own activation would be
+    // carried out after the dialog's and put it over the dialog.
+    if (panel.dialog)
         window->activateWindow();
-    if (!panel.dialog)
-        Raise_open_dialogs();
+    else if (!Raise_open_dialogs() && coming_on_screen)
+        window->activateWindow();
+}
+
+// The window manager is asked to minimise a window once the callback that asked for it has
+// run: hiding or restoring the window right after (the tray hides the window it minimises)
+// then asks for nothing, where the two requests could cross on their way to the window
+// manager and leave the window minimised instead of hidden, or the other way round.
+void Minimise_soon(Ui_panel &panel)
+{
+    QTimer::singleShot(0, panel.window, [handle = panel.handle] {
+        Ui_panel *record = Ui_Panel(handle);
+        if (record && record->window && record->shown && record->zoom == 1 &&
+            !record->window->isMinimized())
+            record->window->showMinimized();
+    });
 }
 
 void Hide_panel(Ui_panel &panel)
@@ -367,8 +384,12 @@ int Set_panel_int(Ui_panel &panel, int attribute, int value)
     case ATTR_WINDOW_ZOOM:
         panel.zoom = value ? 1 : 0;
         // Minimising or restoring never shows a hidden window.
-        if (panel.window && panel.shown)
-            panel.zoom ? panel.window->showMinimized() : panel.window->showNormal();
+        if (!panel.window || !panel.shown)
+            return UIE_no_error;
+        if (panel.zoom == 0)
+            panel.window->showNormal();
+        else
+            Minimise_soon(panel);
         return UIE_no_error;
     case ATTR_HEIGHT:
         Set_client_size(panel, Client_size(panel).width(), Ui_To_pixels(&panel, value));

@@ -146,6 +146,7 @@ TEST_F(Desktop_windows, the_tray_menu_shows_a_hidden_window_normal_and_focused)
     unsigned long window = X_id(PanelMenu);
     ASSERT_TRUE(X_wait([&] { return Hidden(window); }));
     auto choose = [](int item) {
+        X_settle();     // a menu closes when another window of the program is activated
         Systray_Test_click(TrayIconHandle2, EVENT_RIGHT_CLICK);
         ASSERT_TRUE(X_wait([] { return Systray_Test_menu_open(TrayIconHandle2); }));
         ASSERT_EQ(Systray_Test_choose(TrayIconHandle2, item), 0) << "item " << item;
