@@ -100,8 +100,11 @@ void Load_kept_brand_pages()
     if (!Main_window_visible())
         return;
     for (Pane_page &page : Pane_pages)
-        if (page.handle != 0 && page.kept)
-            Navigate_pane(page.handle, page.address);
+        if (page.handle != 0 && page.kept) {
+            char address[sizeof page.address];   // the pane's record is written again
+            std::snprintf(address, sizeof address, "%s", page.address);
+            Navigate_pane(page.handle, address);
+        }
 }
 
 void Update_header_webpages()

@@ -159,6 +159,17 @@ TEST_F(Desktop_windows, the_tray_menu_shows_a_hidden_window_normal_and_focused)
         choose(9);
         EXPECT_TRUE(X_wait([&] { return Hidden(window); })) << "item 9 after " << item;
     }
+
+    // Minimised by the window manager, then hidden from the menu: shown again, it is restored.
+    choose(10);
+    ASSERT_TRUE(X_wait([&] { return Shown_normal(window); }));
+    X_minimise(window);
+    ASSERT_TRUE(X_wait([&] { return X_view(window).wm_state == "Iconic"; }));
+    choose(9);
+    ASSERT_TRUE(X_wait([&] { return Hidden(window); }));
+    choose(10);
+    EXPECT_TRUE(X_wait([&] { return Shown_normal(window); }))
+        << "after a minimise and a hide: " << Described(window);
 }
 
 // Every dialog of the resource is a dialog to the window manager, transient for the main

@@ -36,6 +36,7 @@ TEST_F(Window_restore, restored_by_the_window_manager_the_window_loads_its_brand
         GTEST_SKIP() << "a notification area is there: the program would hide in it";
     ASSERT_NO_FATAL_FAILURE(e2e::Write_settings_with_home(setup, "94107"));
     e2e::Set_start_hidden(setup);
+    ASSERT_NO_FATAL_FAILURE(e2e::Set_update_every_pass(setup));
 
     e2e::Program_run program(Build_dir() / "skyrell", home, hosts);
     unsigned long window = 0;
@@ -47,7 +48,10 @@ TEST_F(Window_restore, restored_by_the_window_manager_the_window_loads_its_brand
         },
         60))
         << "the program starts minimised";
-    ASSERT_TRUE(e2e::Wait_until([&] { return fs::exists(data / "metar.txt"); }, 60s));
+    // The brand file has come and been read (it names the pages) a few passes before.
+    ASSERT_TRUE(e2e::Wait_until(
+        [&] { return fs::exists(data / "metar.txt") && fs::exists(data / "brand.txt"); }, 60s));
+    ASSERT_TRUE(e2e::Wait_for_passes(service, "/auto/velidor/94107", 2, 60s));
     EXPECT_FALSE(Asked_for(service, "/Skyrell/banner.html")) << "nothing loads out of sight";
 
     X_restore(window);
