@@ -18,6 +18,9 @@ QMainWindow *Userint_Main_window();
 QMainWindow *Userint_Popup_owner();
 // Makes a dialog panel's window a dialog to the window manager (before it is first shown).
 void Userint_Make_dialog(int panel);
+// Whether a window is minimised, as the program set it or the window manager did (the window
+// manager is asked a moment later than the program sets it).
+bool Userint_Window_minimised(const QWidget *window);
 // The widget that holds a panel's controls (a child panel's own widget).
 QWidget *Userint_Panel_widget(int panel);
 // The widget of one control (nullptr when unknown).

@@ -723,6 +723,16 @@ QMainWindow *Userint_Main_window() { return Main_window_other_than(nullptr); }
 
 QMainWindow *Userint_Popup_owner() { return Owner_other_than(nullptr); }
 
+bool Userint_Window_minimised(const QWidget *window)
+{
+    if (!window)
+        return false;
+    for (const auto &[handle, panel] : Ui().panels)
+        if (panel->window == window)
+            return panel->zoom == 1 || window->isMinimized();
+    return window->isMinimized();
+}
+
 void Userint_Make_dialog(int panel)
 {
     Ui_panel *record = Ui_Panel(panel);

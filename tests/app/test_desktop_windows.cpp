@@ -131,6 +131,7 @@ TEST_F(Desktop_windows, tray_clicks_alternate_between_shown_normal_and_hidden)
     Hide_panels(1);
     unsigned long window = X_id(PanelMenu);
     ASSERT_TRUE(X_wait([&] { return Shown_normal(window); }));
+    X_settle();     // the program has told all it had to tell of the window it showed
     X_minimise(window);
     ASSERT_TRUE(X_wait([&] { return X_view(window).wm_state == "Iconic"; }));
     ASSERT_TRUE(X_wait([] { return Panel_int(PanelMenu, ATTR_WINDOW_ZOOM) == 1; }))
@@ -163,6 +164,7 @@ TEST_F(Desktop_windows, the_tray_menu_shows_a_hidden_window_normal_and_focused)
     // Minimised by the window manager, then hidden from the menu: shown again, it is restored.
     choose(10);
     ASSERT_TRUE(X_wait([&] { return Shown_normal(window); }));
+    X_settle();     // the program has told all it had to tell of the window it showed
     X_minimise(window);
     ASSERT_TRUE(X_wait([&] { return X_view(window).wm_state == "Iconic"; }));
     choose(9);
