@@ -149,14 +149,21 @@ void Set_client_size(Ui_panel &panel, int width, int height)
     panel.client_width = width;
     panel.client_height = height;
     Resize_window(panel, QSize(width, height) + Window_chrome(panel));
-    // A window that grows past the screen's right edge moves left as far as it needs (never
-    // past the left edge), so what it grew for is in sight.
+    // A window that grows past the screen's right or bottom edge moves left or up as far as
+    // it needs (never past the left or top edge), so what it grew for is in sight; under a
+    // window manager its frame (title bar, borders) counts.
     if (QScreen *screen = panel.window->screen()) {
         QRect room = screen->availableGeometry();
         QRect frame = panel.window->frameGeometry();
-        int over = frame.right() - room.right();
-        if (over > 0 && frame.left() > room.left())
-            panel.window->move(std::max(room.left(), frame.left() - over), frame.top());
+        int over_right = frame.right() - room.right();
+        int over_bottom = frame.bottom() - room.bottom();
+        QPoint place = frame.topLeft();
+        if (over_right > 0 && frame.left() > room.left())
+            place.setX(std::max(room.left(), frame.left() - over_right));
+        if (over_bottom > 0 && frame.top() > room.top())
+            place.setY(std::max(room.top(), frame.top() - over_bottom));
+        if (place != frame.topLeft())
+            panel.window->move(place);
     }
 }
 
