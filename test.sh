@@ -14,7 +14,8 @@ export QT_QPA_PLATFORM=xcb
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYRELL_WERROR=ON
 cmake --build build -j "$jobs"
 status=0
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# Every test runs under a window manager, as the program does on a desktop.
+xvfb-run -a -s "-screen 0 1280x1024x24" scripts/with-window-manager.sh \
     ctest --test-dir build --output-on-failure -j "$jobs" || status=$?
 
 if [ -z "$SKYRELL_SKIP_SANITIZE" ] && [ $status -eq 0 ]; then
@@ -26,7 +27,7 @@ if [ -z "$SKYRELL_SKIP_SANITIZE" ] && [ $status -eq 0 ]; then
     # own options); tests/lsan.supp names the libraries' own.
     ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" scripts/with-window-manager.sh \
         ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE no_sanitize || status=$?
 fi
 exit $status

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app.h"
+#include "branding/branding.h"
 #include "platform/userint.h"
 #include "ui/menu_numbers.h"
 
@@ -29,7 +30,8 @@ int Close_menu_callback(int panel, int event, void *, int, int)
 
 // The window is made visible before the refresh, so the web panes it reloads are shown
 // and load at once. Without a notification area a hidden window could never be reached
-// again, so it is only minimised then.
+// again, so it is only minimised then; the pages its panes kept while it was hidden are
+// sent to them, to load when the user restores it.
 void Hide_panels(int show)
 {
     SetPanelAttribute(PanelMenu, ATTR_WINDOW_ZOOM, 1);
@@ -40,6 +42,7 @@ void Hide_panels(int show)
         return;
     }
     SetPanelAttribute(PanelMenu, ATTR_VISIBLE, Tray_available ? 0 : 1);
+    Load_kept_brand_pages();
 }
 
 // Where the status bar sits under the views (its place in the resource).

@@ -55,17 +55,30 @@ static void Prepare_menu(int window_visible)
         SetTrayIconMenuItemAttr(TrayIconHandle2, item, ATTR_CHECKED, 1);
 }
 
+// The window shown from the tray menu is restored: a window that is only a taskbar entry
+// (and the desktop may have no taskbar) would not be what the user asked for. No full
+// refresh runs; the brand pages kept while it was hidden load now.
+static void Show_window_from_menu()
+{
+    SetPanelAttribute(PanelMenu, ATTR_WINDOW_ZOOM, 0);
+    SetPanelAttribute(PanelMenu, ATTR_VISIBLE, 1);
+    Load_kept_brand_pages();
+}
+
 static void Run_item(int item)
 {
     if (item == Tray_exit_item) {
         Quit_program_callback();
     } else if (item >= Tray_first_view_item && item <= Tray_last_view_item) {
         // The window is shown first, so the view's web panes load at once.
-        SetPanelAttribute(PanelMenu, ATTR_VISIBLE, 1);
+        Show_window_from_menu();
         Menu = Tray_view_offset - item;
         Menu_callback();
-    } else if (item == Tray_hide_item || item == Tray_show_item) {
-        SetPanelAttribute(PanelMenu, ATTR_VISIBLE, item == Tray_show_item ? 1 : 0);
+    } else if (item == Tray_hide_item) {
+        SetPanelAttribute(PanelMenu, ATTR_VISIBLE, 0);
+        Tray_flag = 0;
+    } else if (item == Tray_show_item) {
+        Show_window_from_menu();
         Tray_flag = 0;
     } else if (item == Tray_close_menu_item) {
         SetTrayIconMenuAttr(TrayIconHandle2, ATTR_VISIBLE, 0);
@@ -74,10 +87,15 @@ static void Run_item(int item)
 
 int TaskbarIconCB(int, int event, int eventData)
 {
+    // A minimised window reads as visible but is out of sight: the tray brings it back
+    // rather than hiding it further.
     int visible = 0;
+    int minimised = 0;
     GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &visible);
+    GetPanelAttribute(PanelMenu, ATTR_WINDOW_ZOOM, &minimised);
+    int on_screen = visible && minimised != 1;
     if (event == EVENT_LEFT_CLICK) {
-        Hide_panels(!visible);
+        Hide_panels(!on_screen);
         Tray_flag = 0;
     } else if (event == EVENT_RIGHT_CLICK) {
         Prepare_menu(visible);

@@ -12,10 +12,11 @@
 #include "shared/web_page.h"
 #include "ui/menu_numbers.h"
 
-// The page each brand pane was last sent to.
+// The page each brand pane was last sent to, or keeps for when the window is shown again.
 struct Pane_page {
     CAObjHandle handle;         // 0: a free entry
     char address[260];
+    int kept;                   // 1: address is still to be loaded, once the window shows
 };
 static Pane_page Pane_pages[4];
 
@@ -34,6 +35,7 @@ static Pane_page *Page_of(CAObjHandle handle)
         if (page.handle == 0) {
             page.handle = handle;
             page.address[0] = '\0';
+            page.kept = 0;
             return &page;
         }
     return nullptr;
@@ -45,8 +47,10 @@ static void Navigate_pane(CAObjHandle handle, const char *address)
 {
     if (handle <= 0 || !Shell_Is_web_address(address))
         return;
-    if (Pane_page *page = Page_of(handle))
+    if (Pane_page *page = Page_of(handle)) {
         std::snprintf(page->address, sizeof page->address, "%s", address);
+        page->kept = 0;
+    }
     INET_IWebBrowser2Navigate(handle, nullptr, address, CA_DefaultValueVariant(),
                               CA_DefaultValueVariant(), CA_DefaultValueVariant(),
                               CA_DefaultValueVariant());
@@ -57,48 +61,71 @@ static void Navigate_pane(CAObjHandle handle, const char *address)
 static void Navigate_pane_to_new_page(CAObjHandle handle, const char *address)
 {
     Pane_page *page = handle > 0 ? Page_of(handle) : nullptr;
-    if (page && page->address[0] != '\0' && std::strcmp(page->address, address) == 0)
+    if (page && !page->kept && page->address[0] != '\0' &&
+        std::strcmp(page->address, address) == 0)
         return;
     Navigate_pane(handle, address);
 }
 
-// A minimised window reads as visible; its panes are not on screen either.
+// A minimised window reads as visible: its panes are sent their pages, which the web panes
+// load once the window is restored, however it is restored.
 static bool Main_window_visible()
 {
     int visible = 0;
     GetPanelAttribute(PanelMenu, ATTR_VISIBLE, &visible);
-    int minimised = 0;
-    GetPanelAttribute(PanelMenu, ATTR_WINDOW_ZOOM, &minimised);
-    return visible != 0 && minimised != 1;
+    return visible != 0;
 }
 
-// While the main window is hidden the panes are left alone: showing the window runs a full
-// refresh, which loads them, and a program that stays in the tray never starts the web engine.
-void Update_header_webpages()
+// While the main window is hidden a pane only keeps the page it is to show: a program that
+// stays in the tray never starts the web engine, and the window shows its pages as soon as
+// it is shown, whatever shows it (a full refresh loads them anyway).
+static void Load_or_keep(CAObjHandle handle, const char *address, bool only_new)
+{
+    if (Main_window_visible()) {
+        only_new ? Navigate_pane_to_new_page(handle, address) : Navigate_pane(handle, address);
+        return;
+    }
+    if (handle <= 0 || !Shell_Is_web_address(address))
+        return;
+    if (Pane_page *page = Page_of(handle)) {
+        if (only_new && !page->kept && std::strcmp(page->address, address) == 0)
+            return;
+        std::snprintf(page->address, sizeof page->address, "%s", address);
+        page->kept = 1;
+    }
+}
+
+void Load_kept_brand_pages()
 {
     if (!Main_window_visible())
         return;
-    Navigate_pane_to_new_page(BannerHandle, BrandData.banner_page);
-    Navigate_pane_to_new_page(LogoHandle, BrandData.topleftlogo_page);
-    Navigate_pane_to_new_page(RlogoHandle, BrandData.toprightpane_page);
+    for (Pane_page &page : Pane_pages)
+        if (page.handle != 0 && page.kept) {
+            char address[sizeof page.address];   // the pane's record is written again
+            std::snprintf(address, sizeof address, "%s", page.address);
+            Navigate_pane(page.handle, address);
+        }
+}
+
+void Update_header_webpages()
+{
+    Load_or_keep(BannerHandle, BrandData.banner_page, true);
+    Load_or_keep(LogoHandle, BrandData.topleftlogo_page, true);
+    Load_or_keep(RlogoHandle, BrandData.toprightpane_page, true);
 }
 
 // The banner keeps the maker's page whatever the brand says.
 void Update_banner()
 {
-    if (!Main_window_visible())
-        return;
     char banner[260];
     std::snprintf(banner, sizeof banner, "%s/Skyrell/banner.html", Maker_store_server);
-    Navigate_pane(BannerHandle, banner);
+    Load_or_keep(BannerHandle, banner, false);
 }
 
 void Update_logo()
 {
-    if (!Main_window_visible())
-        return;
-    Navigate_pane(LogoHandle, BrandData.topleftlogo_page);
-    Navigate_pane(RlogoHandle, BrandData.toprightpane_page);
+    Load_or_keep(LogoHandle, BrandData.topleftlogo_page, false);
+    Load_or_keep(RlogoHandle, BrandData.toprightpane_page, false);
 }
 
 void Refresh_logo()
@@ -110,9 +137,7 @@ void Refresh_logo()
 // other brand panes, it waits while the main window is hidden.
 void Update_brandicon()
 {
-    if (!Main_window_visible())
-        return;
-    Navigate_pane(BrandiconHandle, BrandData.linkicon_page);
+    Load_or_keep(BrandiconHandle, BrandData.linkicon_page, false);
 }
 
 int Refresh_rlogo(int, int, int event, void *, int, int)

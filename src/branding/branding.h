@@ -30,10 +30,11 @@ void Sponsor_thread_function_callback(int pool, int functionID, unsigned int eve
 
 // ---- brand panes
 void Update_header_webpages();       // banner, logo and right pane to their brand pages
-void Update_banner();                // banner pane to the built-in banner, window visible only
-void Update_logo();                  // logo and right pane, window visible only
+void Update_banner();                // banner pane to the built-in banner (kept while hidden)
+void Update_logo();                  // logo and right pane (kept while hidden)
 void Refresh_logo();                 // reloads the right pane
 void Update_brandicon();             // brand-icon pane to linkicon_page
+void Load_kept_brand_pages();        // the pages kept while the main window was hidden
 
 // ---- brand colours and brand icon
 void Update_colors();                // paints the main window's panels in the brand colours

@@ -246,7 +246,8 @@ int Build_panel(int parentPanel, const Uir_panel_def &def)
             SetPanelAttribute(panel, ATTR_TOP, def.top);
         }
     }
-    record.dialog = def.dialog && parentPanel == 0;
+    if (def.dialog && parentPanel == 0)
+        Userint_Make_dialog(panel);
     if (!def.callback.empty())
         record.callback = Uir_Find_callback(def.callback.c_str())->panel;
     bool built = Build_menu_bar(panel, def);

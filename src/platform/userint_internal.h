@@ -13,6 +13,14 @@ QMainWindow *Userint_Panel_window(int panel);
 // The main window: the first top-level panel that is not a dialog (nullptr while none is
 // loaded). Dialogs and popups are transient for it, so they open in front of it.
 QMainWindow *Userint_Main_window();
+// The window a popup opens from: the dialog shown last that is still open, else the main
+// window. The popup is transient for it and gives the focus back to it when it closes.
+QMainWindow *Userint_Popup_owner();
+// Makes a dialog panel's window a dialog to the window manager (before it is first shown).
+void Userint_Make_dialog(int panel);
+// Whether a window is minimised, as the program set it or the window manager did (the window
+// manager is asked a moment later than the program sets it).
+bool Userint_Window_minimised(const QWidget *window);
 // The widget that holds a panel's controls (a child panel's own widget).
 QWidget *Userint_Panel_widget(int panel);
 // The widget of one control (nullptr when unknown).

@@ -113,6 +113,7 @@ struct Ui_panel {
     int titlebar = 1;
     int scroll_bars = 0;
     bool dialog = false;                    // kept above the main window when shown
+    unsigned long shown_at = 0;             // when a window was last shown (a count)
     int close_control = 0;                  // button of Escape and the close box, 0 none
     int default_control = 0;                // button of Enter, 0 none
     bool pixels = false;                    // coordinates in pixels whatever the font
@@ -131,6 +132,7 @@ struct Userint_state {
     bool wait_cursor = false;
     std::string resource_folder;            // empty: the program folder
     double layout_scale = 0;                // pixels per layout unit; 0 until measured
+    unsigned long windows_shown = 0;        // counts the showing of top-level windows
 };
 
 Userint_state &Ui();

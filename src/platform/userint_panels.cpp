@@ -57,6 +57,17 @@ protected:
         else
             QMainWindow::keyPressEvent(event);
     }
+    // The window manager minimises and restores a window on its own (its button, a taskbar):
+    // the zoom attribute follows, so what the program reads is what the user sees.
+    void changeEvent(QEvent *event) override
+    {
+        QMainWindow::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange)
+            return;
+        Ui_panel *panel = Ui_Panel(handle_);
+        if (panel && panel->shown && isVisible())
+            panel->zoom = isMinimized() ? 1 : 0;
+    }
     void resizeEvent(QResizeEvent *event) override
     {
         QMainWindow::resizeEvent(event);
@@ -112,6 +123,21 @@ void Refit_parent(const Ui_panel &panel)
         Ui_Fit_client(*parent);
 }
 
+// A dialog's layout is fixed: the window manager offers neither resizing nor maximising it
+// (its size hints say so). The program itself still sizes it.
+void Resize_window(Ui_panel &panel, QSize size)
+{
+    QMainWindow *window = panel.window;
+    if (!panel.dialog) {
+        window->resize(size);
+        return;
+    }
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->resize(size);
+    window->setFixedSize(window->size());
+}
+
 void Set_client_size(Ui_panel &panel, int width, int height)
 {
     width = std::max(width, 0);
@@ -123,15 +149,22 @@ void Set_client_size(Ui_panel &panel, int width, int height)
     }
     panel.client_width = width;
     panel.client_height = height;
-    panel.window->resize(QSize(width, height) + Window_chrome(panel));
-    // A window that grows past the screen's right edge moves left as far as it needs (never
-    // past the left edge), so what it grew for is in sight.
+    Resize_window(panel, QSize(width, height) + Window_chrome(panel));
+    // A window that grows past the screen's right or bottom edge moves left or up as far as
+    // it needs (never past the left or top edge), so what it grew for is in sight; under a
+    // window manager its frame (title bar, borders) counts.
     if (QScreen *screen = panel.window->screen()) {
         QRect room = screen->availableGeometry();
         QRect frame = panel.window->frameGeometry();
-        int over = frame.right() - room.right();
-        if (over > 0 && frame.left() > room.left())
-            panel.window->move(std::max(room.left(), frame.left() - over), frame.top());
+        int over_right = frame.right() - room.right();
+        int over_bottom = frame.bottom() - room.bottom();
+        QPoint place = frame.topLeft();
+        if (over_right > 0 && frame.left() > room.left())
+            place.setX(std::max(room.left(), frame.left() - over_right));
+        if (over_bottom > 0 && frame.top() > room.top())
+            place.setY(std::max(room.top(), frame.top() - over_bottom));
+        if (place != frame.topLeft())
+            panel.window->move(place);
     }
 }
 
@@ -197,7 +230,7 @@ void Apply_scroll_bars(Ui_panel &panel)
     panel.scroll->setVerticalScrollBarPolicy(policy(panel.scroll_bars & 2));
     if (panel.window && panel.window->isVisible()) {
         panel.window->layout()->activate();   // the viewport takes its new size now
-        panel.window->resize(panel.window->size() + client - panel.scroll->viewport()->size());
+        Resize_window(panel, panel.window->size() + client - panel.scroll->viewport()->size());
     }
 }
 
@@ -222,28 +255,35 @@ QMainWindow *Main_window_other_than(const Ui_panel *dialog)
     return nullptr;
 }
 
-QWindow *Main_window_handle(const Ui_panel &dialog)
+// What a dialog or a popup opens from: the dialog shown last that is still open (a search
+// from the location settings brings its list of cities, a question its popup), else the
+// main window.
+QMainWindow *Owner_other_than(const Ui_panel *dialog)
 {
-    QMainWindow *main_window = Main_window_other_than(&dialog);
-    if (!main_window)
-        return nullptr;
-    main_window->winId();
-    return main_window->windowHandle();
+    const Ui_panel *last = nullptr;
+    for (const auto &[handle, panel] : Ui().panels)
+        if (panel.get() != dialog && panel->dialog && panel->shown && panel->window &&
+            panel->window->isVisible() && (!last || panel->shown_at > last->shown_at))
+            last = panel.get();
+    return last ? last->window.data() : Main_window_other_than(dialog);
 }
 
-void Keep_above_main_window(Ui_panel &panel)
+// The window manager learns of the owner from the window itself (WM_TRANSIENT_FOR), which the
+// window system writes when the window is shown: set it before every show.
+void Keep_above_owner(Ui_panel &panel)
 {
-    QWindow *main_window = Main_window_handle(panel);
-    if (!main_window)
+    QMainWindow *owner = Owner_other_than(&panel);
+    if (!owner)
         return;
+    owner->winId();
     panel.window->winId();
-    panel.window->windowHandle()->setTransientParent(main_window);
+    panel.window->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 // Not every desktop keeps transient windows on top (a bare X server has nobody to do it),
 // so showing the main window raises the dialogs that are open again; the last of them keeps
-// the keyboard focus, as it had when it opened.
-void Raise_open_dialogs()
+// the keyboard focus, as it had when it opened. false when none is open.
+bool Raise_open_dialogs()
 {
     QMainWindow *focus = nullptr;
     for (const auto &[handle, other] : Ui().panels)
@@ -253,6 +293,7 @@ void Raise_open_dialogs()
         }
     if (focus)
         focus->activateWindow();
+    return focus != nullptr;
 }
 
 void Show_panel(Ui_panel &panel)
@@ -264,25 +305,52 @@ void Show_panel(Ui_panel &panel)
         Refit_parent(panel);
         return;
     }
+    QMainWindow *window = panel.window;
+    bool coming_on_screen = !window->isVisible() || window->isMinimized();
+    panel.shown_at = ++Ui().windows_shown;
     QSize wanted(panel.client_width, panel.client_height);
     Set_client_size(panel, wanted.width(), wanted.height());
     Set_client_position(panel, panel.left, panel.top);
     if (panel.dialog)
-        Keep_above_main_window(panel);
-    if (panel.zoom == 1)
-        panel.window->showMinimized();
-    else
-        panel.window->show();
+        Keep_above_owner(panel);
+    if (panel.zoom == 1) {
+        window->showMinimized();
+    } else {
+        // A window once minimised keeps that state while hidden; shown so, the window
+        // manager would only put it in the taskbar.
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+    }
     // Now laid out: correct the estimate of the chrome so the client area has its size.
     if (panel.scroll->viewport()->size() != wanted)
-        panel.window->resize(panel.window->size() + wanted - panel.scroll->viewport()->size());
+        Resize_window(panel, window->size() + wanted - panel.scroll->viewport()->size());
     panel.client_width = wanted.width();
     panel.client_height = wanted.height();
-    panel.window->raise();
+    if (panel.zoom == 1)
+        return;
+    window->raise();
+    // A window brought on screen takes the keyboard focus, as the user asked for it; one
+    // already there keeps things as they are. The main window leaves it to a dialog that is
+    // open above it: asked for before the window is mapped, its own activation would be
+    // carried out after the dialog's and put it over the dialog.
     if (panel.dialog)
-        panel.window->activateWindow();
-    else
-        Raise_open_dialogs();
+        window->activateWindow();
+    else if (!Raise_open_dialogs() && coming_on_screen)
+        window->activateWindow();
+}
+
+// The window manager is asked to minimise a window once the callback that asked for it has
+// run: hiding or restoring the window right after (the tray hides the window it minimises)
+// then asks for nothing, where the two requests could cross on their way to the window
+// manager and leave the window minimised instead of hidden, or the other way round.
+void Minimise_soon(Ui_panel &panel)
+{
+    QTimer::singleShot(0, panel.window, [handle = panel.handle] {
+        Ui_panel *record = Ui_Panel(handle);
+        if (record && record->window && record->shown && record->zoom == 1 &&
+            !record->window->isMinimized())
+            record->window->showMinimized();
+    });
 }
 
 void Hide_panel(Ui_panel &panel)
@@ -331,8 +399,12 @@ int Set_panel_int(Ui_panel &panel, int attribute, int value)
     case ATTR_WINDOW_ZOOM:
         panel.zoom = value ? 1 : 0;
         // Minimising or restoring never shows a hidden window.
-        if (panel.window && panel.shown)
-            panel.zoom ? panel.window->showMinimized() : panel.window->showNormal();
+        if (!panel.window || !panel.shown)
+            return UIE_no_error;
+        if (panel.zoom == 0)
+            panel.window->showNormal();
+        else
+            Minimise_soon(panel);
         return UIE_no_error;
     case ATTR_HEIGHT:
         Set_client_size(panel, Client_size(panel).width(), Ui_To_pixels(&panel, value));
@@ -663,6 +735,30 @@ int GetPanelMenuBar(int panel)
 // ---- for the other platform modules
 
 QMainWindow *Userint_Main_window() { return Main_window_other_than(nullptr); }
+
+QMainWindow *Userint_Popup_owner() { return Owner_other_than(nullptr); }
+
+bool Userint_Window_minimised(const QWidget *window)
+{
+    if (!window)
+        return false;
+    for (const auto &[handle, panel] : Ui().panels)
+        if (panel->window == window)
+            return panel->zoom == 1 || window->isMinimized();
+    return window->isMinimized();
+}
+
+void Userint_Make_dialog(int panel)
+{
+    Ui_panel *record = Ui_Panel(panel);
+    if (!record || !record->window)
+        return;
+    // A dialog to the window manager: kept above its owner, with a close box and no
+    // minimise or maximise button.
+    record->dialog = true;
+    record->window->setWindowFlags(Qt::Dialog);
+    Resize_window(*record, record->window->size());
+}
 
 QMainWindow *Userint_Panel_window(int panel)
 {

@@ -4,8 +4,9 @@
 // download completions go on under it (see runtime.h). A message popup raised by a timer tick
 // or a completion is shown once that callback has returned. Under the test seam (or SKYRELL_TEST_LOG) no dialog is shown: the seam
 // records the popup and answers it, by default OK, Yes, and Cancel for prompts and choosers.
-// Every popup is transient for the main window: it opens in front of it, centred on it, and
-// takes the keyboard focus.
+// Every popup is a dialog transient for the window it opens from (the dialog shown last that
+// is still open, else the main window): it opens in front of it, centred on it, and takes the
+// keyboard focus; when it closes, that window is in front again with the focus.
 #include "platform/runtime.h"
 #include "platform/testseam.h"
 #include "platform/userint.h"
@@ -18,6 +19,7 @@
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTreeView>
 
@@ -53,6 +55,20 @@ int Run_modal(Dialog &dialog)
     Runtime_Popup_enter();
     int result = dialog.exec();
     Runtime_Popup_leave();
+    return result;
+}
+
+// A modal popup over its owner. Closing it gives the owner the focus again: the window
+// manager would otherwise give it to any window, the main window over a dialog included.
+template <typename Dialog>
+int Run_popup(Dialog &dialog)
+{
+    QPointer<QWidget> owner = dialog.parentWidget();
+    int result = Run_modal(dialog);
+    if (owner && owner->isVisible() && !owner->isMinimized()) {
+        owner->raise();
+        owner->activateWindow();
+    }
     return result;
 }
 
@@ -96,7 +112,7 @@ int Choose_path(const QString &kind, const QString &title, const QString &folder
             Copy_bounded(pathName, Path_buffer, QString::fromStdString(answer.text));
         return std::max(answer.result, 0);
     }
-    QFileDialog dialog(Userint_Main_window(), title, folder, filter);
+    QFileDialog dialog(Userint_Popup_owner(), title, folder, filter);
     if (folders_only) {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -107,7 +123,7 @@ int Choose_path(const QString &kind, const QString &title, const QString &folder
             dialog.selectFile(file);
     }
     Size_for_columns(dialog);
-    if (Run_modal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (Run_popup(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return VAL_NO_FILE_SELECTED;
     QString chosen = dialog.selectedFiles().first();
     Copy_bounded(pathName, Path_buffer, chosen);
@@ -130,8 +146,8 @@ int MessagePopup(const char *title, const char *message)
         if (Testseam_Take_popup({"message", title ? title : "", message ? message : ""}, &answer))
             return 0;
         QMessageBox box(QMessageBox::Information, Text(title), Text(message), QMessageBox::Ok,
-                        Userint_Main_window());
-        Run_modal(box);
+                        Userint_Popup_owner());
+        Run_popup(box);
         return 0;
     });
 }
@@ -144,8 +160,8 @@ int ConfirmPopup(const char *title, const char *message)
         if (Testseam_Take_popup({"confirm", title ? title : "", message ? message : ""}, &answer))
             return answer.result ? 1 : 0;
         QMessageBox box(QMessageBox::Question, Text(title), Text(message),
-                        QMessageBox::Yes | QMessageBox::No, Userint_Main_window());
-        return Run_modal(box) == QMessageBox::Yes ? 1 : 0;
+                        QMessageBox::Yes | QMessageBox::No, Userint_Popup_owner());
+        return Run_popup(box) == QMessageBox::Yes ? 1 : 0;
     });
 }
 
@@ -162,10 +178,10 @@ int PromptPopup(const char *title, const char *message, char *responseBuffer,
                          answer.result < 0 ? QString() : QString::fromStdString(answer.text));
             return answer.result < 0 ? Prompt_cancelled : 0;
         }
-        QInputDialog dialog(Userint_Main_window());
+        QInputDialog dialog(Userint_Popup_owner());
         dialog.setWindowTitle(Text(title));
         dialog.setLabelText(Text(message));
-        if (Run_modal(dialog) != QDialog::Accepted) {
+        if (Run_popup(dialog) != QDialog::Accepted) {
             Copy_bounded(responseBuffer, room, QString());
             return Prompt_cancelled;
         }

@@ -161,7 +161,7 @@ void On_load_failed(int handle, const char *encoded_url)
 bool On_screen(const Browser_pane &pane)
 {
     QWidget *window = pane.frame->window();
-    return window->isVisible() && !window->isMinimized();
+    return window->isVisible() && !Userint_Window_minimised(window);
 }
 
 // Loads the address a pane waits with once the pane's window is on screen: a program that

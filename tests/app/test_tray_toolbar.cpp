@@ -113,7 +113,9 @@ TEST_F(Tray_toolbar, view_items_show_the_window_first_then_switch_the_view)
     EXPECT_EQ(Visible_at_load()[0], 1) << "the radar image loads in a visible window";
 }
 
-TEST_F(Tray_toolbar, after_the_close_box_view_and_view_items_show_the_window_still_minimised)
+// A window shown from the menu is restored (a minimised one may be nowhere to see: the
+// desktop need not have a taskbar), without a full refresh.
+TEST_F(Tray_toolbar, after_the_close_box_view_and_view_items_show_the_window_restored_unrefreshed)
 {
     Show_window();
     Tray_flag = 1;
@@ -121,7 +123,7 @@ TEST_F(Tray_toolbar, after_the_close_box_view_and_view_items_show_the_window_sti
     EXPECT_FALSE(Panel_visible(PanelMenu));
     Choose(10);
     EXPECT_TRUE(Panel_visible(PanelMenu));
-    EXPECT_EQ(Panel_int(PanelMenu, ATTR_WINDOW_ZOOM), 1);
+    EXPECT_EQ(Panel_int(PanelMenu, ATTR_WINDOW_ZOOM), 0);
     EXPECT_EQ(Calls_text(), "") << "no full refresh";
     EXPECT_EQ(Tray_flag, 0);
 
@@ -132,7 +134,7 @@ TEST_F(Tray_toolbar, after_the_close_box_view_and_view_items_show_the_window_sti
 
     Choose(6);
     EXPECT_TRUE(Panel_visible(PanelMenu));
-    EXPECT_EQ(Panel_int(PanelMenu, ATTR_WINDOW_ZOOM), 1);
+    EXPECT_EQ(Panel_int(PanelMenu, ATTR_WINDOW_ZOOM), 0);
 }
 
 TEST_F(Tray_toolbar, dismissing_the_menu_or_hide_menu_changes_nothing)

@@ -75,6 +75,34 @@ TEST_F(Brand_pane_test, scheduled_reloads_only_while_the_window_is_visible)
     EXPECT_EQ(Window_visible(), 1);
 }
 
+// What a hidden window's panes were to load is loaded once it is shown, whatever shows it;
+// a minimised window's panes are sent their pages at once (the panes load them on restore).
+TEST_F(Brand_pane_test, pages_kept_while_the_window_is_hidden_load_when_it_shows)
+{
+    SET_TEXT(BrandData.linkicon_page, "http://b.test/icon.html");
+    Mark_panes();
+    HidePanel(PanelMenu);
+    Update_banner();
+    Update_logo();
+    Update_brandicon();
+    Load_kept_brand_pages();              // still hidden: nothing yet
+    EXPECT_EQ(Panes(), "http://marked.test/ http://marked.test/ http://marked.test/ "
+                       "http://marked.test/");
+
+    DisplayPanel(PanelMenu);
+    Load_kept_brand_pages();
+    EXPECT_EQ(Panes(), std::string(Defaults) + " http://b.test/icon.html");
+    Mark_panes();
+    Load_kept_brand_pages();              // loaded once, not again
+    EXPECT_EQ(Panes(), "http://marked.test/ http://marked.test/ http://marked.test/ "
+                       "http://marked.test/");
+
+    SetPanelAttribute(PanelMenu, ATTR_WINDOW_ZOOM, 1);
+    Update_banner();
+    Update_logo();
+    EXPECT_EQ(Panes(), std::string(Defaults) + " http://marked.test/");
+}
+
 TEST_F(Brand_pane_test, nothing_but_a_web_address_reaches_a_pane)
 {
     Mark_panes();

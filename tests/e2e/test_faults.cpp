@@ -81,7 +81,7 @@ std::string Output_of(const std::string &command)
 // only when asked (X11, as Qt sets _NET_WM_PID on its windows).
 bool Window_titled(pid_t pid, const std::string &text, bool on_screen)
 {
-    std::string tree = Output_of("xwininfo -root -children 2>/dev/null");
+    std::string tree = Output_of("xwininfo -root -tree 2>/dev/null");
     std::istringstream lines(tree);
     for (std::string line; std::getline(lines, line);) {
         std::size_t at = line.find("0x");
@@ -102,7 +102,7 @@ bool Window_titled(pid_t pid, const std::string &text, bool on_screen)
 int Main_windows_shown(pid_t pid)
 {
     int shown = 0;
-    std::string tree = Output_of("xwininfo -root -children 2>/dev/null");
+    std::string tree = Output_of("xwininfo -root -tree 2>/dev/null");
     std::size_t at = 0;
     while ((at = tree.find("0x", at)) != std::string::npos) {
         std::size_t end = tree.find_first_of(" \n", at);

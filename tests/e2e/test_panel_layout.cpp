@@ -385,8 +385,13 @@ void Check_stations_view_in_screen()
 
     QRect screen = window->screen()->geometry();
     EXPECT_EQ(screen.size(), QSize(1280, 1024)) << "the screen the check is made for";
-    if (!screen.contains(window->frameGeometry()))
-        Problem(where, "the window reaches past the screen");
+    if (!screen.contains(window->frameGeometry())) {
+        QRect frame = window->frameGeometry();
+        Problem(where, "the window reaches past the screen (" + std::to_string(frame.left()) +
+                           "," + std::to_string(frame.top()) + " " +
+                           std::to_string(frame.width()) + "x" +
+                           std::to_string(frame.height()) + ")");
+    }
     if (menu->scroll->verticalScrollBar()->isVisible() ||
         menu->scroll->horizontalScrollBar()->isVisible())
         Problem(where, "the window scrolls");

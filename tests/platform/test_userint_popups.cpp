@@ -1,6 +1,6 @@
-// Dialogs and popups shown for real (the test seam does not answer them): each is transient
-// for the main window, so a window manager keeps it in front of it, and it has the keyboard
-// focus; the file chooser opens wide enough for every column of its files to read whole.
+// Dialogs and popups shown for real (the test seam does not answer them): each is a dialog
+// transient for the window it opens from, so the window manager keeps it in front of it, and
+// it has the keyboard focus; the file chooser opens wide enough for every column of its files to read whole.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,6 +22,7 @@
 #include "platform/userint.h"
 #include "platform/userint_internal.h"
 #include "test_support.h"
+#include "window_manager.h"
 
 namespace {
 
@@ -57,7 +58,6 @@ protected:
         Userint_Set_resource_folder(nullptr);
         ProcessSystemEvents();
     }
-    QWindow *Main_window() const { return Userint_Panel_window(main_panel)->windowHandle(); }
 
     // Runs a popup; while it is open, `look` sees its window, then the popup is cancelled.
     // The look runs at most once: after the popup showed, or never when none did.
@@ -85,14 +85,23 @@ protected:
     int main_panel = 0;
 };
 
-TEST_F(Popups, dialogs_and_popups_are_transient_for_the_main_window)
+// What the window manager reads: the dialog panel and every popup are dialogs
+// (_NET_WM_WINDOW_TYPE_DIALOG) transient for the main window, and each popup has the input.
+TEST_F(Popups, dialogs_and_popups_are_dialogs_of_the_main_window)
 {
+    if (!Window_manager_running())
+        GTEST_SKIP() << "no window manager on this display";
+    unsigned long main_window = Userint_Panel_window(main_panel)->winId();
     int dialog = LoadPanel(0, "menu.uir", 2);
     ASSERT_GT(dialog, 0);
     DisplayPanel(dialog);
-    ProcessSystemEvents();
-    EXPECT_EQ(Userint_Panel_window(dialog)->windowHandle()->transientParent(), Main_window());
+    unsigned long dialog_window = Userint_Panel_window(dialog)->winId();
+    ASSERT_TRUE(X_wait([&] { return X_view(dialog_window).viewable; }));
+    X_window_view view = X_view(dialog_window);
+    EXPECT_EQ(X_window_type(view), "_NET_WM_WINDOW_TYPE_DIALOG");
+    EXPECT_EQ(view.transient_for, main_window);
     DiscardPanel(dialog);
+    ProcessSystemEvents();
 
     char text[260] = "";
     struct Case {
@@ -110,16 +119,44 @@ TEST_F(Popups, dialogs_and_popups_are_transient_for_the_main_window)
         {"dir", [&] { DirSelectPopup(folder.path().c_str(), "A folder", 1, 1, text); }},
     };
     for (const Case &c : cases) {
-        QWindow *parent = nullptr;
+        X_window_view popup;
         bool front = false;
         bool shown = With_popup_open(c.popup, [&](QDialog &open) {
-            parent = open.windowHandle() ? open.windowHandle()->transientParent() : nullptr;
+            unsigned long window = open.winId();
+            X_wait([&] { return X_view(window).viewable; });
+            popup = X_view(window);
             front = QApplication::activeModalWidget() == &open;
         });
         ASSERT_TRUE(shown) << c.kind << " popup shows";
-        EXPECT_EQ(parent, Main_window()) << c.kind << " popup is transient for the main window";
+        EXPECT_EQ(X_window_type(popup), "_NET_WM_WINDOW_TYPE_DIALOG") << c.kind;
+        EXPECT_EQ(popup.transient_for, main_window) << c.kind << " popup is the main window's";
         EXPECT_TRUE(front) << c.kind << " popup takes the input";
     }
+}
+
+// A popup opened while a dialog is open is that dialog's: in front of it, and once it closes
+// the dialog is in front of the main window again with the focus.
+TEST_F(Popups, a_popup_from_a_dialog_gives_the_dialog_back_its_place_and_focus)
+{
+    if (!Window_manager_running())
+        GTEST_SKIP() << "no window manager on this display";
+    unsigned long main_window = Userint_Panel_window(main_panel)->winId();
+    int dialog = LoadPanel(0, "menu.uir", 2);
+    DisplayPanel(dialog);
+    unsigned long dialog_window = Userint_Panel_window(dialog)->winId();
+    ASSERT_TRUE(X_wait([&] { return X_active_window() == dialog_window; }));
+    unsigned long owner = 0;
+    With_popup_open([] { MessagePopup("Title", "A message"); },
+                    [&](QDialog &open) {
+                        unsigned long window = open.winId();
+                        X_wait([&] { return X_view(window).viewable; });
+                        owner = X_view(window).transient_for;
+                    });
+    EXPECT_EQ(owner, dialog_window);
+    EXPECT_TRUE(X_wait([&] { return X_active_window() == dialog_window; }))
+        << "the dialog has the focus again";
+    EXPECT_LT(X_stack_position(main_window), X_stack_position(dialog_window));
+    DiscardPanel(dialog);
 }
 
 // A folder of sound files as the alarm panel's browse button shows it: the chooser's size,
