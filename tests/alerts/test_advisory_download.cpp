@@ -183,8 +183,8 @@ TEST_F(Advisory_download, a_failed_or_error_answer_keeps_the_previous_advisories
 }
 
 // An empty 200 answer is a failed fetch: an active warning must not turn into "No
-// Advisories" because a server answered with nothing. A page without "WarningType:" still
-// means no advisories.
+// Advisories" because a server answered with nothing. The service's own page without
+// "WarningType:" still means no advisories.
 TEST_F(Advisory_download, an_empty_answer_keeps_the_advisories_and_asks_again)
 {
     Place("62701", "", "", "");
@@ -200,7 +200,8 @@ TEST_F(Advisory_download, an_empty_answer_keeps_the_advisories_and_asks_again)
     EXPECT_EQ(Warning_bytes, 0) << "no data: the next tick asks again";
 
     service_->reset();
-    service_->serve("/auto/velidor/62701", "<!-- no advisories for this place -->\n");
+    service_->serve("/auto/velidor/62701",
+                    "<!-- no advisories for this place -->\nWarning=1\nNo active advisories.\n");
     Fetch();
     EXPECT_STREQ(Warning_description, "No Advisories");
     EXPECT_EQ(Warning_flag, Level_none);
