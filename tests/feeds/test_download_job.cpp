@@ -262,6 +262,56 @@ TEST_F(Metar_job_test, failed_lookup_skips_the_parse_and_asks_again)
     EXPECT_EQ(Find_location_flag, 1);
 }
 
+// A page sent with 200 that is no feed never replaces metar.txt. During a lookup the
+// service's own search pages ("city not found", a region's list) are still told as the
+// parser tells them; a proxy's "Internal Server Error" page is no word of the service and
+// says nothing, whether a lookup runs or not.
+TEST_F(Metar_job_test, a_page_that_is_no_feed_is_told_only_when_it_answers_a_lookup)
+{
+    const std::string good =
+        Read_file(Source_dir() / "tools/sample-service/data/feeds/phoenix.txt");
+    const struct {
+        const char *what;
+        const char *search;         // nullptr: the plain feed, no lookup
+        const char *fault;          // nullptr: the service's own answer
+        const char *popup;          // nullptr: none
+    } cases[] = {
+        {"city not found", "Nowhere", nullptr, "City Error"},
+        {"a region's list", "Europe", nullptr, "Region Error"},
+        {"a proxy's error page in a lookup", "Phoenix", "proxy_error", nullptr},
+        {"a proxy's error page", nullptr, "proxy_error", nullptr},
+        {"a sign-in form", nullptr, "sign_in_form", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        service_->reset();
+        Testseam_Clear_popups();
+        Write_file(data_.path() / "metar.txt", good);
+        if (c.fault)
+            service_->set_fault("*", c.fault);
+        if (c.search) {
+            std::snprintf(Search_location, sizeof Search_location, "%s", c.search);
+            Search_location_flag = 1;
+            Find_location_flag = 1;
+        }
+        Update_metar();
+        ASSERT_TRUE(Run_events_until([] { return Update_metar_flag == 0; }));
+
+        EXPECT_TRUE(Data_file("metar.txt") == good) << Data_file("metar.txt").substr(0, 80);
+        EXPECT_FALSE(Data_file_exists("metar_error.txt"));
+        std::vector<Popup_record> popups = Testseam_Popups_shown();
+        if (c.popup) {
+            ASSERT_EQ(popups.size(), 1u);
+            EXPECT_EQ(popups[0].title, c.popup);
+        } else {
+            EXPECT_TRUE(popups.empty()) << popups[0].title;
+        }
+        Search_location_flag = 0;
+        Find_location_flag = 0;
+        EXPECT_TRUE(Run_events_until(Jobs_idle, 15000));
+    }
+}
+
 TEST_F(Metar_job_test, pool_that_cannot_be_made_clears_the_busy_flag)
 {
     for (bool pools : {true, false}) {
