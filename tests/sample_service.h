@@ -7,8 +7,9 @@
 //   service.requests()  ->  what the service was asked, in order
 //
 // Faults (see tools/sample-service/README.md): stall_headers, stall_body, cut_body, trickle,
-// status404, status500, status503, redirect, empty, captive_portal, close; serve() answers an address with a
-// given body, serve_large() with a body of a given size.
+// status404, status500, status503, redirect, empty, captive_portal, sign_in_form, region_links,
+// proxy_error, close; serve() answers an address with a given body, serve_large() with a body
+// of a given size.
 #pragma once
 
 #include <string>

@@ -42,10 +42,16 @@ int Warning_thread_function(void *request);
 void Warning_thread_function_callback(int pool, int functionID, unsigned int event, int value,
                                       void *request);
 void Warning_file_path(char *path, int size);   // Directory_data/warning.txt
+// 1 when the file is the service's advisory page (with or without advisories); 0 for any
+// other page, which is then a failed download. Safe on a worker's thread.
+int Advisory_answer_recognised(const char *path);
+// At start: the advisory file an earlier run kept, shown until an answer replaces it.
+void Show_kept_advisories();
 
 // ---- advisory file and level
 void Update_warning_data();         // completion of a download: parse, or "No Advisories"
 void Process_warning_data();        // warning.txt -> description, level, text box, sound
+void Show_warning_file();           // the same, or "No Advisories" by Process_warning_flag; no sound
 void Update_warning_led();          // level icon on the status bar; Tray_flag on a change
 int Warning_panel(int panel, int control, int event, void *callbackData, int eventData1,
                   int eventData2);

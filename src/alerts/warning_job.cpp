@@ -1,12 +1,14 @@
 // The advisory download job: Update_warning starts it, the worker writes warning.txt, the
 // completion hands the file to the parser on the UI thread.
 //
-// What counts as data: a non-empty answer that came whole with a 2xx status. Anything else
-// (no answer, an error page, an empty answer, a body cut short) leaves warning.txt, the level and the text as
-// they were and Warning_bytes at 0, so the timer asks again on its next tick.
+// What counts as data: a non-empty answer that came whole with a 2xx status and is the
+// service's advisory page. Anything else (no answer, an error page, an empty answer, a body
+// cut short, a sign-in page) leaves warning.txt, the level and the text as they were and
+// Warning_bytes at 0, so the timer asks again on its next tick.
 #include "alerts/alerts.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "feeds/feeds.h"
@@ -50,6 +52,41 @@ static int File_has_warning_type(const char *path)
     return body.find("WarningType:") != std::string::npos ? 1 : 0;
 }
 
+// The service's advisory page, known by its own lines: an advisory ("WarningType:" at a line
+// start), or the line "Warning=1" that heads every page of the service, with or without
+// advisories. A page without either (a sign-in page, a proxy's notice) is no answer: were
+// it taken, "no WarningType:" would read as "no advisories" and clear a standing warning.
+int Advisory_answer_recognised(const char *path)
+{
+    std::FILE *file = std::fopen(path, "r");
+    if (!file)
+        return 0;
+    char line[260];         // as the parser reads: 259 characters and the 0
+    int recognised = 0;
+    while (!recognised && std::fgets(line, sizeof line, file)) {
+        const char *start = line + std::strspn(line, " \t");
+        if (std::strncmp(start, "WarningType:", 12) == 0)
+            recognised = 1;
+        else if (std::strncmp(start, "Warning=1", 9) == 0)
+            recognised = start[9 + std::strspn(start + 9, " \t\r\n")] == '\0' ? 1 : 0;
+    }
+    std::fclose(file);
+    return recognised;
+}
+
+// The advisory file kept from an earlier run, shown at start as a download would show it,
+// but without the level sound: that belongs to an answer of this run. A missing file or one
+// that is not the service's page leaves the status bar as it is.
+void Show_kept_advisories()
+{
+    char path[300];
+    Warning_file_path(path, sizeof path);
+    if (!Advisory_answer_recognised(path))
+        return;
+    Process_warning_flag = File_has_warning_type(path);
+    Show_warning_file();
+}
+
 void Warning_thread_function_callback(int, int, unsigned int, int, void *data)
 {
     auto *request = static_cast<Download_request *>(data);
@@ -85,6 +122,7 @@ void Update_warning()
     // A real page is a few kilobytes; anything far larger is no data, and would only hold
     // the window up while it is shown.
     request->max_bytes = Inet_max_advisory_bytes;
+    request->accept_body = Advisory_answer_recognised;
     request->subsystem = "alerts";
     if (Schedule_download_job(&PoolWarning, &Pool_warning_id, Warning_thread_function,
                               Warning_thread_function_callback, request) < 0)

@@ -150,7 +150,9 @@ static void Parse_lines(std::FILE *file, std::string &text)
     }
 }
 
-void Process_warning_data()
+// The advisory file into the description, the level and the text box; the status bar and
+// the balloon show the description. A file that cannot be opened leaves all three as they were.
+static void Read_warning_file()
 {
     char path[300];
     Warning_file_path(path, sizeof path);
@@ -163,6 +165,19 @@ void Process_warning_data()
         ResetTextBox(PanelWarning, Warning_text_display, text.c_str());
     }
     Show_description();
+}
+
+static void Show_no_advisories()
+{
+    std::snprintf(Warning_description, sizeof Warning_description, "No Advisories");
+    ResetTextBox(PanelWarning, Warning_text_display, Warning_description);
+    Show_description();
+    Warning_flag = Level_none;
+}
+
+void Process_warning_data()
+{
+    Read_warning_file();
     if (Warning_sound_started == 0 || (Alarm_timer != 0 && Minute % Alarm_timer == 0)) {
         Warning_sound_started = 1;
         Play_warning(Warning_flag);
@@ -175,12 +190,18 @@ void Update_warning_data()
     if (Process_warning_flag == 1) {
         Process_warning_data();
     } else {
-        std::snprintf(Warning_description, sizeof Warning_description, "No Advisories");
-        ResetTextBox(PanelWarning, Warning_text_display, Warning_description);
-        Show_description();
-        Warning_flag = Level_none;
+        Show_no_advisories();
         Update_warning_led();
     }
+}
+
+void Show_warning_file()
+{
+    if (Process_warning_flag == 1)
+        Read_warning_file();
+    else
+        Show_no_advisories();
+    Update_warning_led();
 }
 
 void Update_warning_led()

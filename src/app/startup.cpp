@@ -135,6 +135,17 @@ static void Ask_for_location_on_first_run()
     }
 }
 
+// What the last run kept stays in view until an answer of this run replaces it: a first
+// download that fails must not leave an empty stations table and a grey advisory icon. A
+// first run has no place yet, so nothing kept belongs to it.
+static void Show_kept_files()
+{
+    if (First_time_err == UIE_no_such_record)
+        return;
+    Show_kept_advisories();
+    Show_kept_feed();
+}
+
 static void Polling_loop()
 {
     while (Quit == 0) {
@@ -198,6 +209,7 @@ int Skyrell_main()
     Process_branding_data();
     Install_tray_icon();
     Ask_for_location_on_first_run();
+    Show_kept_files();
 
     // A quit asked for during start-up (the first-run question open at logout) shows
     // nothing more: the loop runs the quit at once.

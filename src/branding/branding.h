@@ -24,6 +24,9 @@ int Process_branding_data();         // reads brand.txt into BrandData and appli
 
 // ---- brand download
 void Get_sponsor_code();             // starts the brand download unless it runs or no code
+// 1 when the file holds a key line of a brand file; 0 for any other page (a failed
+// download). Safe on a worker's thread.
+int Brand_answer_recognised(const char *path);
 int Sponsor_thread_function(void *request);
 void Sponsor_thread_function_callback(int pool, int functionID, unsigned int event, int value,
                                       void *request);

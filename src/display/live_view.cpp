@@ -197,10 +197,14 @@ void Update_live_display()
         SetCtrlVal(PanelBalloon, Balloon_wind_display, text);
     }
 
-    Shell.check_alarms_when_due();
+    // Values the last run kept were checked and logged by that run: shown again at start,
+    // they sound no alarm and add no line to the CSV file.
+    if (!Showing_kept_files)
+        Shell.check_alarms_when_due();
     Shell.realtime_update();
     Update_title();
-    Create_csv_file();
+    if (!Showing_kept_files)
+        Create_csv_file();
 }
 
 int Station_id_callback(int panel, int control, int event, void *callbackData, int eventData1,

@@ -90,12 +90,16 @@ void Fetch_to_file(Download_request *request)
     options.max_body_bytes = request->max_bytes > 0 ? request->max_bytes
                                                     : Inet_max_text_feed_bytes;
     options.refused_answer_path = request->refused_path;
+    // Every kind fetches a text file of the service: a web page in its place is a sign-in
+    // page or someone else's notice, never the answer.
+    options.refuse_html = true;
     options.accept_body = request->accept_body;
     Inet_result result = Inet_Get_to_file(request->url, request->path, options);
     request->response_arrived = result.response_arrived ? 1 : 0;
     request->complete = result.complete ? 1 : 0;
     request->file_replaced = result.file_replaced ? 1 : 0;
     request->refused_kept = result.refused_answer_kept ? 1 : 0;
+    request->body_refused = result.body_refused ? 1 : 0;
     request->write_failed = result.write_failed ? 1 : 0;
     request->http_status = result.http_status;
     request->bytes = result.bytes;

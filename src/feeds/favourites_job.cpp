@@ -83,7 +83,7 @@ void Download_favorites(int n)
 
     auto *request = new Download_request{};
     request->replace_only_on_2xx = 1;
-    request->accept_body = Feed_answer_recognised;
+    request->accept_body = Favourite_answer_recognised;
     request->subsystem = "feeds";
     std::snprintf(request->url, sizeof request->url, "%s", Fav_url[n]);
     std::snprintf(request->path, sizeof request->path, "%s/fav_download%u.txt", Directory_data,

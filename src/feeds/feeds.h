@@ -262,6 +262,7 @@ struct Download_request {
     int complete;                   // the body came whole
     int file_replaced;              // the target now holds this answer
     int refused_kept;               // the error answer is in refused_path
+    int body_refused;               // a whole 2xx answer was not the kind's (a web page)
     int write_failed;               // the answer could not be written (a full disk)
     char failure[300];              // why the fetch failed; "" when the file was replaced
     long http_status;
@@ -279,10 +280,22 @@ int Schedule_download_job(int *pool, int *function_id, int (*worker)(void *),
                           void (*completion)(int, int, unsigned int, int, void *),
                           Download_request *request);
 void Fetch_to_file(Download_request *request);  // the worker's fetch, on the worker's thread
-// 1 when an answer of the main feed or of a favourite holds anything their parsers read (a
-// location header, a station section or block, a candidate list, the service's error texts);
-// 0 for any other page, which is no feed. Safe on a worker's thread.
+// Whether a whole 2xx answer is what its kind asked for, judged by its structure; 0 for any
+// other page (a sign-in page, a proxy's notice), which is then a failed fetch. Each reads the
+// file and nothing else, so it is safe on a worker's thread.
+// The main feed: a location header ending in its "RADREGION:" line, or a search's candidate
+// list ("RESULTS=list" at a line start).
 int Feed_answer_recognised(const char *path);
+// Only the first form: a feed of a place, which the stations can be shown from.
+int Location_feed_recognised(const char *path);
+// At start: the feed an earlier run kept, shown until an answer of this run replaces it. No
+// alarm is checked and no CSV line written from it.
+void Show_kept_feed();
+// A favourite: the main feed's form, or station blocks ("Station:" or "StationID:" with a
+// name, then at least one value line of the block).
+int Favourite_answer_recognised(const char *path);
+// The upgrade notice: a first line of the form "name,version,address" with a number as version.
+int Upgrade_answer_recognised(const char *path);
 // Every worker pauses this long after its fetch before it returns, so a completion comes a
 // tenth of a second after its transfer ends, as it always has in this program. Nothing
 // depends on the pause for correctness: the worker has written its whole outcome into the
@@ -329,8 +342,11 @@ extern char Server_error_address[Feed_address_size];
 // -1: an error page of the service.
 int Process_metar_data();
 // An error answer of the main feed that did not replace metar.txt: only its error texts are
-// looked for. -1 when it held one (reported as the parse reports it), else 0.
-int Process_metar_error_answer(const char *path);
+// looked for. -1 when it held one (reported as the parse reports it), else 0. With
+// lookup_answer_only (a page that came with a success status but is no feed) only the texts
+// of a lookup's answer count ("city not found", a region page), and only during a lookup: a
+// proxy's "Internal Server Error" page sent as a success is no word of the service.
+int Process_metar_error_answer(const char *path, int lookup_answer_only);
 // A typed search whose answer never came or was an error status without the service's error
 // texts: it ends as the service's own error pages end it, with their "City Error" (not_found
 // 1) or "Server Error" message, and the home location current again.

@@ -61,9 +61,9 @@ void Metar_thread_function_callback(int, int, unsigned int, int, void *data)
     }
     int error_page = 0;
     if (request->refused_kept) {
-        // An error status: its page is checked for the service's error texts, but the
-        // stations keep the last good feed.
-        error_page = Process_metar_error_answer(request->refused_path);
+        // An error status, or a success with a page that is no feed: the page is checked for
+        // the service's error texts, but the stations keep the last good feed.
+        error_page = Process_metar_error_answer(request->refused_path, request->body_refused);
         std::remove(request->refused_path);
     }
     if (request->file_replaced) {
@@ -84,7 +84,10 @@ void Metar_thread_function_callback(int, int, unsigned int, int, void *data)
         // one and must not be taken as the lookup's result. The next tick asks again.
         Metar_err = 1;
     } else {
-        Metar_err = Process_metar_data() == 0 ? 1 : 0;
+        // The fetch failed (no answer, a cut or late one, a page that is no feed): the last
+        // good feed is shown again, and the next tick asks again.
+        Process_metar_data();
+        Metar_err = 1;
     }
     if (error_page != 0)
         std::snprintf(Server_error_address, sizeof Server_error_address, "%s", request->url);
@@ -140,4 +143,33 @@ void Update_metar()
     }
     if (searching)
         New_location_flag = 1;
+}
+
+void Show_kept_feed()
+{
+    // A lookup under way reads the file for its new place, not for what it shows.
+    if (Find_location_flag != 0 || Search_location_flag != 0)
+        return;
+    char path[sizeof Directory_data + 16];
+    std::snprintf(path, sizeof path, "%s/metar.txt", Directory_data);
+    if (!Location_feed_recognised(path))
+        return;
+    // The file shows stations; the place they belong to is the one the settings name, which
+    // an earlier run's file (a favourite's place, say) must not replace.
+    char city[sizeof City], state[sizeof State], country[sizeof Ctry];
+    char international[sizeof International];
+    std::memcpy(city, City, sizeof city);
+    std::memcpy(state, State, sizeof state);
+    std::memcpy(country, Ctry, sizeof country);
+    std::memcpy(international, International, sizeof international);
+    float lat = Lat, lon = Lon;
+    Showing_kept_files = 1;
+    Process_metar_data();
+    Showing_kept_files = 0;
+    std::memcpy(City, city, sizeof city);
+    std::memcpy(State, state, sizeof state);
+    std::memcpy(Ctry, country, sizeof country);
+    std::memcpy(International, international, sizeof international);
+    Lat = lat;
+    Lon = lon;
 }

@@ -85,7 +85,7 @@ int Choose_metar_rule(const Metar_parse &state, const char *line, std::size_t le
                       Rule_match &match);
 int Choose_metar_rule(const Metar_parse &state, const char *line, char *word, Rule_match &match);
 // Only the rules that hold in every state (error pages, the candidate list) on one line.
-Parse_end Apply_error_page_rules(const char *line);
+Parse_end Apply_error_page_rules(const char *line, bool lookup_only);
 
 // ---- text helpers shared by the handlers
 // white space of the C locale

@@ -159,7 +159,7 @@ int Process_metar_data()
     return Finish_at_end_of_file(state);
 }
 
-int Process_metar_error_answer(const char *path)
+int Process_metar_error_answer(const char *path, int lookup_answer_only)
 {
     std::FILE *file = std::fopen(path, "rb");
     if (!file)
@@ -172,7 +172,7 @@ int Process_metar_error_answer(const char *path)
             const char *line = reader.read_line(length);
             if (!line)
                 break;
-            end = Apply_error_page_rules(line);
+            end = Apply_error_page_rules(line, lookup_answer_only != 0);
             if (end == Parse_end::candidate_list)
                 end = Parse_end::none;   // a list is read from metar.txt, which this is not
         }

@@ -532,7 +532,7 @@ Parse_end Apply_metar_rules(Metar_parse &state, const char *line)
     return Apply_metar_rules(state, line, std::strlen(line));
 }
 
-Parse_end Apply_error_page_rules(const char *line)
+Parse_end Apply_error_page_rules(const char *line, bool lookup_only)
 {
     // The rules of every state are the ones that read error pages and the candidate list;
     // the header and body rules never look at such an answer.
@@ -540,6 +540,8 @@ Parse_end Apply_error_page_rules(const char *line)
     for (int i = 0; i < Metar_rule_count; i++) {
         const Metar_rule &rule = Metar_rules[i];
         if ((rule.when & ~static_cast<unsigned>(When_finding)) != 0 || rule.kind != Contains)
+            continue;
+        if (lookup_only && rule.when != When_finding)
             continue;
         if (State_allows(state, rule.when) && std::strstr(line, rule.key) != nullptr)
             return rule.handler(state, Rule_match{line, line, line, 0.0, 0});

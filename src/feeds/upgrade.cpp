@@ -149,6 +149,7 @@ void Get_latest_version()
     std::snprintf(request->url, sizeof request->url, "%s", BrandData.upgrade_url);
     Upgrade_file_path(request->path, sizeof request->path);
     request->replace_only_on_2xx = 1;     // an error page or an empty answer is no notice
+    request->accept_body = Upgrade_answer_recognised;   // nor is a sign-in page
     request->subsystem = "feeds";
     Schedule_download_job(&PoolUpgrade, &Pool_upgrade_id, Upgrade_thread_function,
                           Upgrade_thread_function_callback, request);

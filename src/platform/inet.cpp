@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <cctype>
+#include <strings.h>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -29,6 +31,7 @@ struct Inet_state {
     std::atomic<int> forced_state{-1};      // test seam: -1 asks the system
     std::atomic<int> last_connected{1};     // the last answer given on the UI thread
     std::atomic<int> idle_limit_ms{Inet_default_idle_limit_ms};
+    std::atomic<int> deadline_ms{0};        // 0: not set, the default applies
     bool backend_tried = false;             // UI thread only
 };
 
@@ -36,6 +39,24 @@ Inet_state &State()
 {
     static Inet_state state;
     return state;
+}
+
+// The deadline when none was set: SKYRELL_TRANSFER_DEADLINE_MS when it holds a positive
+// number of milliseconds, else a minute.
+int Default_deadline_ms()
+{
+    static const int value = [] {
+        const char *text = std::getenv("SKYRELL_TRANSFER_DEADLINE_MS");
+        long ms = text ? std::strtol(text, nullptr, 10) : 0;
+        return ms > 0 && ms <= 86400000L ? static_cast<int>(ms) : Inet_default_deadline_ms;
+    }();
+    return value;
+}
+
+int Current_deadline_ms()
+{
+    int set = State().deadline_ms.load();
+    return set > 0 ? set : Default_deadline_ms();
 }
 
 void Ensure_curl()
@@ -58,6 +79,9 @@ struct Transfer {
     curl_off_t last_dlnow = 0;
     bool idle_expired = false;
     std::chrono::milliseconds idle_limit{State().idle_limit_ms.load()};   // taken at the start
+    Clock::time_point started = Clock::now();
+    std::chrono::milliseconds deadline{Current_deadline_ms()};            // taken at the start
+    bool deadline_expired = false;
 };
 
 size_t On_body(char *data, size_t size, size_t count, void *user)
@@ -96,8 +120,14 @@ int On_progress(void *user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t
         transfer->last_dlnow = dlnow;
         transfer->last_activity = Clock::now();
     }
-    if (Clock::now() - transfer->last_activity >= transfer->idle_limit) {
+    Clock::time_point now = Clock::now();
+    if (now - transfer->last_activity >= transfer->idle_limit) {
         transfer->idle_expired = true;
+        return 1;
+    }
+    // A steady trickle never trips the idle limit: the deadline ends it.
+    if (now - transfer->started >= transfer->deadline) {
+        transfer->deadline_expired = true;
         return 1;
     }
     return 0;
@@ -159,6 +189,8 @@ std::string Describe_failure(CURLcode code, const Transfer &transfer)
 {
     if (transfer.idle_expired)
         return "no data for " + std::to_string(transfer.idle_limit.count()) + " ms";
+    if (transfer.deadline_expired)
+        return "no whole answer within " + std::to_string(transfer.deadline.count()) + " ms";
     if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED)
         return "the answer is larger than " + std::to_string(transfer.max_bytes) + " bytes";
     if (code == CURLE_ABORTED_BY_CALLBACK)
@@ -170,6 +202,35 @@ std::string Describe_failure(CURLcode code, const Transfer &transfer)
 }
 
 bool Is_2xx(long status) { return status >= 200 && status <= 299; }
+
+bool Starts_with_nocase(const char *text, const char *prefix)
+{
+    return strncasecmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// Blanks, a byte-order mark and comments skipped, whether the text begins with a tag or a
+// declaration: '<' followed by a letter, '!' or '?'. Data files of the service may open with
+// a comment line, which alone makes no document.
+bool Begins_with_markup(const std::string &text)
+{
+    std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    for (;;) {
+        at = text.find_first_not_of(" \t\r\n\f\v", at);
+        if (at == std::string::npos)
+            return false;
+        if (text.compare(at, 4, "<!--") == 0) {
+            std::size_t end = text.find("-->", at + 4);
+            if (end == std::string::npos)
+                return true;        // a comment that never ends within the start: markup
+            at = end + 3;
+            continue;
+        }
+        if (text[at] != '<' || at + 1 >= text.size())
+            return false;
+        unsigned char next = static_cast<unsigned char>(text[at + 1]);
+        return std::isalpha(next) || next == '!' || next == '?';
+    }
+}
 
 bool Is_unreserved(unsigned char c)
 {
@@ -185,6 +246,24 @@ void Inet_Set_idle_limit(int milliseconds)
 }
 
 int Inet_Idle_limit() { return State().idle_limit_ms.load(); }
+
+void Inet_Set_deadline(int milliseconds) { State().deadline_ms = milliseconds > 0 ? milliseconds : 0; }
+
+int Inet_Deadline() { return Current_deadline_ms(); }
+
+bool Inet_Is_html_document(const std::string &path, const char *content_type)
+{
+    if (content_type && Starts_with_nocase(content_type, "text/html"))
+        return true;
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    // The start is enough: a document announces itself in its first bytes.
+    char head[4096];
+    std::size_t length = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return Begins_with_markup(std::string(head, length));
+}
 
 // ---- the on-line test
 
@@ -244,10 +323,14 @@ Inet_result Inet_Get_to_file(const std::string &url, const std::string &target_p
     headers = curl_slist_append(headers, "Cache-Control: no-cache");
     headers = curl_slist_append(headers, "Pragma: no-cache");
     CURLcode code = CURLE_FAILED_INIT;
+    std::string content_type;
     if (curl) {
         Configure(curl, url, transfer, headers);
         code = curl_easy_perform(curl);
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.http_status);
+        char *type = nullptr;
+        if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+            content_type = type;
         curl_easy_cleanup(curl);
     }
     curl_slist_free_all(headers);
@@ -266,11 +349,20 @@ Inet_result Inet_Get_to_file(const std::string &url, const std::string &target_p
     bool keep_refused = result.complete && !status_taken && !options.refused_answer_path.empty();
     int write_errno = 0;
     bool written = Finish_temporary(transfer.file, write_errno);
-    if (take && written && options.accept_body && options.accept_body(temp_path.c_str()) == 0) {
+    if (take && written && options.refuse_html &&
+        Inet_Is_html_document(temp_path, content_type.c_str())) {
+        take = false;
+        result.body_refused = true;
+        result.error = "the answer is a web page, not the file asked for";
+    } else if (take && written && options.accept_body &&
+               options.accept_body(temp_path.c_str()) == 0) {
         take = false;
         result.body_refused = true;
         result.error = "the answer holds nothing the program reads";
     }
+    // A refused body goes where the caller can still read it, as an error answer does.
+    if (result.body_refused && !options.refused_answer_path.empty())
+        keep_refused = true;
     int rename_errno = 0;
     if (take && written && std::rename(temp_path.c_str(), target_path.c_str()) == 0) {
         result.file_replaced = true;

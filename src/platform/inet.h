@@ -11,7 +11,9 @@
 // Differs from WinINet:
 //   - Agent "skyrell", connect time-out 10 s, and an idle limit instead of send/receive
 //     time-outs: no byte (header or body) for the idle limit (a setting, 10 s unless set)
-//     ends the transfer. A slow but steady answer is never cut.
+//     ends the transfer. Every transfer also has an overall deadline (a setting, 60 s unless
+//     set): an answer that trickles in below the idle limit ends there as a failed transfer
+//     instead of holding its download for hours.
 //   - Redirects are followed (http and https only); no content encoding is requested; the
 //     proxy comes from the environment (http_proxy, https_proxy, no_proxy); every request
 //     asks for a fresh copy ("Cache-Control: no-cache", "Pragma: no-cache").
@@ -20,8 +22,9 @@
 //     written as received (a zero byte does not end a chunk).
 //   - Every body has a bound (Inet_max_*_bytes per kind of download): a larger answer is a
 //     failed transfer, so an endless or huge answer never fills the disk or the parser.
-//   - The caller may refuse a whole body before it replaces the target (accept_body): a
-//     captive portal's page where a feed was asked for is then a failed transfer too.
+//   - The caller may refuse a whole body before it replaces the target (accept_body), and
+//     an HTML document where a text file was asked for (refuse_html): a captive portal's
+//     page where a feed was asked for is then a failed transfer too.
 //   - A body that cannot be written (a full disk) says so (write_failed) with the reason.
 //   - Transfers can be aborted from any thread (Inet_Set_abort); the thread pool does it at quit.
 //   - Thread-safe: libcurl is initialised once, each call uses its own handle.
@@ -56,9 +59,14 @@ struct Inet_options {
     long long max_body_bytes = Inet_max_text_feed_bytes;
     // An empty 2xx body counts as a failed transfer and does not replace the target.
     bool refuse_empty = false;
-    // Where a whole answer that is not taken (a non-2xx status under replace_only_on_2xx)
-    // is put instead, so that the caller can still read it; empty: it is thrown away.
+    // Where a whole answer that is not taken (a non-2xx status under replace_only_on_2xx, or
+    // a 2xx body refused by refuse_html or accept_body) is put instead, so that the caller
+    // can still read it; empty: it is thrown away.
     std::string refused_answer_path;
+    // A 2xx answer that is an HTML document (sent as text/html, or whose body begins with
+    // markup once blanks and comments are skipped) is refused: for a caller that asked for
+    // a text file it is a sign-in page, a proxy's notice or some other page, never the file.
+    bool refuse_html = false;
     // Asked about a whole 2xx body (its temporary file) before it replaces the target, on the
     // worker's thread: 0 refuses it (an answer that is not what was asked for, a captive
     // portal's page), and the target keeps its previous content. Null takes every body.
@@ -73,7 +81,7 @@ struct Inet_result {
     bool file_replaced = false;     // the target now holds this body
     bool too_large = false;         // the body passed options.max_body_bytes
     bool refused_answer_kept = false;   // the answer went to options.refused_answer_path
-    bool body_refused = false;      // options.accept_body refused the body
+    bool body_refused = false;      // refuse_html or accept_body refused the 2xx body
     bool write_failed = false;      // the body could not be written (a full disk)
     std::string error;              // what went wrong; empty when the body was taken, or when
                                     // only its status kept it out
@@ -90,6 +98,19 @@ Inet_result Inet_Get_to_file(const std::string &url, const std::string &target_p
 constexpr int Inet_default_idle_limit_ms = 10000;
 void Inet_Set_idle_limit(int milliseconds);
 int Inet_Idle_limit();
+
+// The overall deadline: a transfer that has not ended this long after it started ends as a
+// failed transfer. Checked as the idle limit is; a transfer keeps the deadline it started
+// with. 0 or less restores the default, or the value of SKYRELL_TRANSFER_DEADLINE_MS when
+// the environment gives one (tests shorten it for a program they run as a process).
+constexpr int Inet_default_deadline_ms = 60000;
+void Inet_Set_deadline(int milliseconds);
+int Inet_Deadline();
+
+// Whether a body is an HTML document as refuse_html judges it: the content type (may be
+// null or empty) is text/html, or the first thing after blanks, a byte-order mark and
+// comments ("<!-- ... -->") is a tag or a declaration ("<html", "<!DOCTYPE", ...).
+bool Inet_Is_html_document(const std::string &path, const char *content_type);
 
 // Removes the temporary files that transfers writing into folder left behind (a process
 // killed mid-transfer). Only for a folder that no running transfer writes into. The count.

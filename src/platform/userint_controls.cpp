@@ -718,10 +718,15 @@ int Ui_Set_value(Ui_control &control, const Ui_value &value)
                                                      : Ui_value::Of_text(Number_text(value)
                                                                              .toUtf8().constData());
         QString text = QString::fromStdString(control.value.text);
-        if (control.kind == CTRL_STRING)
+        if (control.kind == CTRL_STRING) {
             static_cast<QLineEdit *>(widget)->setText(text);
-        else
+        } else {
             static_cast<QLabel *>(widget)->setText(text);
+            // A message is read by what it shows now (the status bar's advisory, say), not by
+            // the text it was made with.
+            if (!text.isEmpty())
+                widget->setAccessibleName(text);
+        }
         Ui_Fit_text(control);
         Tip_when_cut(control);
         return UIE_no_error;

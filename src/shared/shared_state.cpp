@@ -27,6 +27,7 @@ char Branding_icon[300];
 int First_time_err;
 double Version;
 int Home_flag;
+int Showing_kept_files;
 int Tray_available = 1;
 int No_fav;
 int Refresh_icon_flag;

@@ -35,6 +35,8 @@ extern int Home_flag;               // set at start-up; the location code owns i
 extern int Tray_available;          // 1 when the desktop has a notification area
 extern int No_fav;                  // items of the favourites list (home entry included); favourites
 extern int Refresh_icon_flag;       // 1: redraw every condition icon on the next update
+extern int Showing_kept_files;      // 1 while start-up shows what the last run kept: its live
+                                    // values were checked and logged in that run
 
 // ---- clock, read at start-up and on every timer tick that is acted on
 extern int Month, Day, Yyyy;        // 1-12, 1-31, four digits

@@ -183,8 +183,8 @@ TEST_F(Advisory_download, a_failed_or_error_answer_keeps_the_previous_advisories
 }
 
 // An empty 200 answer is a failed fetch: an active warning must not turn into "No
-// Advisories" because a server answered with nothing. A page without "WarningType:" still
-// means no advisories.
+// Advisories" because a server answered with nothing. The service's own page without
+// "WarningType:" still means no advisories.
 TEST_F(Advisory_download, an_empty_answer_keeps_the_advisories_and_asks_again)
 {
     Place("62701", "", "", "");
@@ -200,11 +200,40 @@ TEST_F(Advisory_download, an_empty_answer_keeps_the_advisories_and_asks_again)
     EXPECT_EQ(Warning_bytes, 0) << "no data: the next tick asks again";
 
     service_->reset();
-    service_->serve("/auto/velidor/62701", "<!-- no advisories for this place -->\n");
+    service_->serve("/auto/velidor/62701",
+                    "<!-- no advisories for this place -->\nWarning=1\nNo active advisories.\n");
     Fetch();
     EXPECT_STREQ(Warning_description, "No Advisories");
     EXPECT_EQ(Warning_flag, Level_none);
     EXPECT_GT(Warning_bytes, 0);
+}
+
+// The service's advisory page is known by its own lines, with advisories or without; a page
+// of the network in between, whatever it holds, is no advisory page.
+TEST_F(Advisory_download, the_service_page_is_known_by_its_own_lines)
+{
+    const std::string samples = (Source_dir() / "tools/sample-service/data").string();
+    const struct {
+        const char *what;
+        std::string page;
+        int recognised;
+    } cases[] = {
+        {"advisories", Read_file(samples + "/advisories/springfield_il.txt"), 1},
+        {"advisories, CRLF", Read_file(samples + "/advisories/edinburgh_crlf.txt"), 1},
+        {"no advisories", Read_file(samples + "/advisories/none.txt"), 1},
+        {"a type line alone", "WarningType:TOR\n", 1},
+        {"a sign-in page", Read_file(samples + "/errors/captive_portal.html"), 0},
+        {"a proxy's error page", Read_file(samples + "/errors/proxy_error.html"), 0},
+        {"the key inside a line", "<p>Warning=1 WarningType:TOR</p>\n", 0},
+        {"another value", "Warning=10\n", 0},
+        {"nothing", "", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = (std::filesystem::path(Directory_data) / "answer.txt").string();
+        Write_file(path, c.page);
+        EXPECT_EQ(Advisory_answer_recognised(path.c_str()), c.recognised);
+    }
 }
 
 // The largest page the advisory download takes: a real page is a few kilobytes, this one is

@@ -167,6 +167,32 @@ TEST_F(Brand_download_test, a_failed_download_keeps_the_brand_and_ends_the_job)
 }
 
 // An empty answer is a failed fetch: the brand file stays, so the next start keeps the brand.
+// A brand file is known by its key lines; a page of the network in between is none, so the
+// brand applied so far stays for this run and the next.
+TEST_F(Brand_download_test, a_brand_file_is_known_by_its_key_lines)
+{
+    const std::string samples = (Source_dir() / "tools/sample-service/data").string();
+    const struct {
+        const char *what;
+        std::string page;
+        int recognised;
+    } cases[] = {
+        {"the sponsor's brand", Read_file(samples + "/brand/brand.txt"), 1},
+        {"a hostile brand, most keys missing", Read_file(samples + "/brand/brand_hostile.txt"), 1},
+        {"one colour line", "Global.color.dialcolor=#FF0000\n", 1},
+        {"a sign-in page", Read_file(samples + "/errors/sign_in_form.html"), 0},
+        {"a key inside a line", "<p>File.version=2</p>\n", 0},
+        {"a key without its '='", "Global.url.base http://x/\n", 0},
+        {"nothing", "", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = (data_.path() / "answer.txt").string();
+        Write_file(path, c.page);
+        EXPECT_EQ(Brand_answer_recognised(path.c_str()), c.recognised);
+    }
+}
+
 TEST_F(Brand_download_test, an_empty_answer_keeps_the_brand_file)
 {
     const std::string previous = "File.version=1.0\nFile.application.title=Applied\n";

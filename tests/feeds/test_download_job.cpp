@@ -105,8 +105,8 @@ TEST_F(Metar_job_test, only_a_usable_answer_replaces_metar_txt)
             server_error = server_error || popup.title == "Server Error";
         EXPECT_EQ(server_error, c.server_error_shown);
         if (!c.server_error_shown) {
-            // the stations keep the last good feed
-            EXPECT_EQ(Metar_err, 0);
+            // the stations keep the last good feed, and the next tick asks again
+            EXPECT_EQ(Metar_err, 1);
             EXPECT_STREQ(City, "Phoenix");
             EXPECT_GT(No_rows, 0);
         }
@@ -114,36 +114,40 @@ TEST_F(Metar_job_test, only_a_usable_answer_replaces_metar_txt)
     }
 }
 
-// What makes an answer a feed: anything the parsers read, the service's error pages
-// included (they are reported as today); any other page is no feed.
-TEST_F(Metar_job_test, an_answer_is_a_feed_when_it_holds_anything_the_parsers_read)
+// What makes an answer a feed is its structure, not a key somewhere in it: a location header
+// that ends with its "RADREGION:" line, a search's candidate list (the main feed only), or a
+// favourite's station block. Pages that merely hold such a key are no feed.
+TEST_F(Metar_job_test, an_answer_is_a_feed_by_its_structure)
 {
+    const std::string samples = (Source_dir() / "tools/sample-service/data").string();
     const struct {
         const char *what;
         std::string answer;
-        int recognised;
+        int main_feed;
+        int favourite;
     } cases[] = {
-        {"a location header", "City:Phoenix\nState:AZ\n", 1},
-        {"the station section", "METAR: KPHX 141751Z\n", 1},
-        {"a favourite's station block", "Station:KPHX\nTempF:104\n", 1},
-        {"a personal station block, indented", "  StationID:KCASANFR58\nTempF:60\n", 1},
-        {"a candidate list", "<html>\nRESULTS=list\nDB.1.city=Springfield\n", 1},
-        {"the city-not-found page",
-         Read_file(Source_dir() / "tools/sample-service/data/search/not_found.html"), 1},
-        {"the region page",
-         Read_file(Source_dir() / "tools/sample-service/data/search/region.html"), 1},
-        {"the web server's error page", "<h1>Internal Server Error</h1>\n", 1},
-        {"a captive portal's page",
-         Read_file(Source_dir() / "tools/sample-service/data/errors/captive_portal.html"), 0},
-        {"a key without a word", "City:\nRADREGION:\n", 0},
-        {"a key inside a line", "<p>City: Phoenix</p>\n", 0},
-        {"the 404 page", Read_file(Source_dir() / "tools/sample-service/data/errors/404.html"),
-         0},
+        {"a whole feed", Read_file(samples + "/feeds/phoenix.txt"), 1, 1},
+        {"an international feed", Read_file(samples + "/feeds/london.txt"), 1, 1},
+        {"a header alone, as a lookup reads it", "City:Phoenix\nState:AZ\nRADREGION:sw\n", 1, 1},
+        {"a candidate list", Read_file(samples + "/search/springfield_list.txt"), 1, 0},
+        {"a favourite's station block", "Station:KPHX\nTZOFFSET:-7\nTempF:104\n", 0, 1},
+        {"a personal station block, indented", "  StationID:KCASANFR58\n  TempF:60\n", 0, 1},
+        {"a header without its RADREGION line", "City:Phoenix\nState:AZ\nMETAR: KPHX\n", 0, 0},
+        {"RADREGION alone", "RADREGION:sw\n", 0, 0},
+        {"a station line without values", "Station:KPHX\n", 0, 0},
+        {"a sign-in form's city field",
+         "<form>\nCity: <input name=\"city\">\nRoom: <input name=\"room\">\n</form>\n", 0, 0},
+        {"a link with /Region/", "<a href=\"/Region/EU/index.html\">Europe</a>\n", 0, 0},
+        {"a proxy's error page", "<h1>Internal Server Error</h1>\nStation: proxy 3\n", 0, 0},
+        {"the city-not-found page", Read_file(samples + "/search/not_found.html"), 0, 0},
+        {"a key inside a line", "<p>City: Phoenix</p>\n<p>RADREGION: sw</p>\n", 0, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         Write_file(data_.path() / "answer.txt", c.answer);
-        EXPECT_EQ(Feed_answer_recognised((data_.path() / "answer.txt").c_str()), c.recognised);
+        std::string path = (data_.path() / "answer.txt").string();
+        EXPECT_EQ(Feed_answer_recognised(path.c_str()), c.main_feed);
+        EXPECT_EQ(Favourite_answer_recognised(path.c_str()), c.favourite);
     }
 }
 
@@ -257,6 +261,56 @@ TEST_F(Metar_job_test, failed_lookup_skips_the_parse_and_asks_again)
     EXPECT_STREQ(City, "");
     EXPECT_EQ(Find_location_flag, 1);       // still pending: the next tick fetches again
     EXPECT_TRUE(Testseam_Popups_shown().empty());
+}
+
+// A page sent with 200 that is no feed never replaces metar.txt. During a lookup the
+// service's own search pages ("city not found", a region's list) are still told as the
+// parser tells them; a proxy's "Internal Server Error" page is no word of the service and
+// says nothing, whether a lookup runs or not.
+TEST_F(Metar_job_test, a_page_that_is_no_feed_is_told_only_when_it_answers_a_lookup)
+{
+    const std::string good =
+        Read_file(Source_dir() / "tools/sample-service/data/feeds/phoenix.txt");
+    const struct {
+        const char *what;
+        const char *search;         // nullptr: the plain feed, no lookup
+        const char *fault;          // nullptr: the service's own answer
+        const char *popup;          // nullptr: none
+    } cases[] = {
+        {"city not found", "Nowhere", nullptr, "City Error"},
+        {"a region's list", "Europe", nullptr, "Region Error"},
+        {"a proxy's error page in a lookup", "Phoenix", "proxy_error", nullptr},
+        {"a proxy's error page", nullptr, "proxy_error", nullptr},
+        {"a sign-in form", nullptr, "sign_in_form", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        service_->reset();
+        Testseam_Clear_popups();
+        Write_file(data_.path() / "metar.txt", good);
+        if (c.fault)
+            service_->set_fault("*", c.fault);
+        if (c.search) {
+            std::snprintf(Search_location, sizeof Search_location, "%s", c.search);
+            Search_location_flag = 1;
+            Find_location_flag = 1;
+        }
+        Update_metar();
+        ASSERT_TRUE(Run_events_until([] { return Update_metar_flag == 0; }));
+
+        EXPECT_TRUE(Data_file("metar.txt") == good) << Data_file("metar.txt").substr(0, 80);
+        EXPECT_FALSE(Data_file_exists("metar_error.txt"));
+        std::vector<Popup_record> popups = Testseam_Popups_shown();
+        if (c.popup) {
+            ASSERT_EQ(popups.size(), 1u);
+            EXPECT_EQ(popups[0].title, c.popup);
+        } else {
+            EXPECT_TRUE(popups.empty()) << popups[0].title;
+        }
+        Search_location_flag = 0;
+        Find_location_flag = 0;
+        EXPECT_TRUE(Run_events_until(Jobs_idle, 15000));
+    }
 }
 
 TEST_F(Metar_job_test, pool_that_cannot_be_made_clears_the_busy_flag)

@@ -83,6 +83,34 @@ TEST_F(Upgrade_test, about_panel_open_shows_nothing_but_keeps_the_news)
     EXPECT_EQ(PanelAbout, 0);
 }
 
+// The notice is known by the form of its first line: a name, a version that is a number and
+// an address. Any other page (a sign-in page) is no notice and keeps the one before.
+TEST_F(Upgrade_test, a_notice_is_known_by_its_first_line)
+{
+    const struct {
+        const char *what;
+        std::string text;
+        int recognised;
+    } cases[] = {
+        {"the notice", "skyrell,1.6,http://host/Skyrell/download.html\n", 1},
+        {"blanks after the commas", "skyrell, 2.5 , http://host/\n", 1},
+        {"more fields", "skyrell,1.6,http://host/,extra\n", 1},
+        {"no address", "skyrell,1.6,\n", 0},
+        {"a version that is no number", "skyrell,new,http://host/\n", 0},
+        {"two fields", "skyrell,1.6\n", 0},
+        {"a sign-in page",
+         Read_file(Source_dir() / "tools/sample-service/data/errors/captive_portal.html"), 0},
+        {"the notice on a second line", "<p>Update</p>\nskyrell,1.6,http://host/\n", 0},
+        {"nothing", "", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = (data_.path() / "answer.txt").string();
+        Write_file(path, c.text);
+        EXPECT_EQ(Upgrade_answer_recognised(path.c_str()), c.recognised);
+    }
+}
+
 TEST_F(Upgrade_test, daily_check_fetches_the_notice_and_shows_the_indicator)
 {
     std::snprintf(BrandData.upgrade_url, sizeof BrandData.upgrade_url, "%s",

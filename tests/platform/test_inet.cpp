@@ -172,6 +172,83 @@ TEST(Inet, silent_server_ends_at_idle_limit)
     service.reset();   // frees the stalled handler
 }
 
+// An answer that trickles in a byte at a time, never silent for the idle limit, ends at the
+// overall deadline (here a short one) as a failed transfer; the deadline is a minute unless set.
+TEST(Inet, a_trickling_answer_ends_at_the_deadline)
+{
+    EXPECT_EQ(Inet_Deadline(), Inet_default_deadline_ms);
+    Inet_Set_deadline(2500);
+    Sample_service service;
+    ASSERT_TRUE(service.running());
+    Temp_dir folder;
+    std::string target = folder.file("metar.txt");
+    Write_file(target, Previous);
+    service.set_fault("/auto/velidor/94107", "trickle", "", 500);
+
+    auto start = std::chrono::steady_clock::now();
+    Inet_result result = Inet_Get_to_file(service.url("/auto/velidor/94107?METAR=1&PWS=1&5DayFct=1"),
+                                          target);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Inet_Set_deadline(0);
+    EXPECT_EQ(Inet_Deadline(), Inet_default_deadline_ms);
+
+    EXPECT_GE(seconds, 2.4);
+    EXPECT_LT(seconds, 5.0);
+    EXPECT_GT(result.bytes, 0) << "bytes came, so the idle limit was not what ended it";
+    EXPECT_NE(result.error.find("no whole answer within 2500 ms"), std::string::npos) << result.error;
+    EXPECT_FALSE(result.complete);
+    EXPECT_FALSE(result.file_replaced);
+    EXPECT_EQ(Read_file(target), Previous);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    service.reset();
+}
+
+// Where a text file was asked for, a web page is refused whether its type or its first bytes
+// say so; it is kept aside when asked, as an error answer is. A data file that opens with a
+// comment line is no web page.
+TEST(Inet, a_web_page_is_refused_where_a_text_file_was_asked_for)
+{
+    const struct {
+        const char *what;
+        std::string body;
+        const char *type;
+        bool refused;
+    } cases[] = {
+        {"sent as text/html", "City:Phoenix\nRADREGION:ph\n", "text/html; charset=utf-8", true},
+        {"a document sent as text", "<!DOCTYPE html>\n<html><body>Sign in</body></html>\n",
+         "text/plain", true},
+        {"a tag after blanks and a comment", "\n  <!-- portal -->\n<html>\n", "text/plain", true},
+        {"a data file with a comment line", "<!-- advisories -->\nWarning=1\n", "text/plain",
+         false},
+        {"plain text", "skyrell,2.0,http://example.invalid/\n", "text/plain", false},
+    };
+    Sample_service service;
+    ASSERT_TRUE(service.running());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Temp_dir folder;
+        std::string target = folder.file("file.txt");
+        std::string aside = folder.file("aside.txt");
+        Write_file(target, Previous);
+        service.reset();
+        service.serve(Feed_path, c.body, 200, "", c.type);
+        Inet_options options;
+        options.replace_only_on_2xx = true;
+        options.refuse_html = true;
+        options.refused_answer_path = aside;
+
+        Inet_result result = Inet_Get_to_file(service.url(Feed_path), target, options);
+
+        EXPECT_EQ(result.body_refused, c.refused) << result.error;
+        EXPECT_EQ(result.file_replaced, !c.refused);
+        EXPECT_EQ(Read_file(target), c.refused ? Previous : c.body);
+        EXPECT_EQ(result.refused_answer_kept, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(Read_file(aside), c.body);
+        }
+    }
+}
+
 TEST(Inet, request_carries_agent_no_cache_and_encoded_address)
 {
     Sample_service service;

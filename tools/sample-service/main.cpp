@@ -574,9 +574,11 @@ void Serve(Service &service, const httplib::Request &request, httplib::Response 
         answer = {200, "", "text/plain"};
     } else if (mode == "empty") {
         answer = {200, "", "text/plain"};
-    } else if (mode == "captive_portal") {
+    } else if (mode == "captive_portal" || mode == "sign_in_form" || mode == "region_links" ||
+               mode == "proxy_error") {
+        // Pages that a network in between answers with 200 in place of any address.
         bool found = false;
-        answer = {200, Read_whole(service.data_dir / "errors" / "captive_portal.html", found),
+        answer = {200, Read_whole(service.data_dir / "errors" / (mode + ".html"), found),
                   "text/html"};
     } else {
         answer = Answer_from_routes(service, path, raw_query);
