@@ -279,7 +279,8 @@ TEST_F(Metar_job_test, a_page_that_is_no_feed_is_told_only_when_it_answers_a_loo
     } cases[] = {
         {"city not found", "Nowhere", nullptr, "City Error"},
         {"a region's list", "Europe", nullptr, "Region Error"},
-        {"a proxy's error page in a lookup", "Phoenix", "proxy_error", nullptr},
+        // A typed search that got no answer of the service ends, told as a failed search.
+        {"a proxy's error page in a search", "Phoenix", "proxy_error", "Server Error"},
         {"a proxy's error page", nullptr, "proxy_error", nullptr},
         {"a sign-in form", nullptr, "sign_in_form", nullptr},
     };
