@@ -12,8 +12,6 @@ constexpr double Statute_miles_per_nautical_mile = 1.1515;
 
 double deg2rad(float degrees) { return degrees * Pi / 180.0; }
 
-double rad2deg(float radians) { return 180.0 * radians / Pi; }
-
 // Spherical law of cosines, worked in double precision throughout: in single precision the
 // cosine of a small arc rounds to 1 and a station under a mile away reads 0.00 mi.
 float Distance(float lat1, float lon1, float lat2, float lon2)

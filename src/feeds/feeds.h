@@ -412,7 +412,6 @@ int Upgrade_callback(int panel, int control, int event, void *callbackData, int 
 
 // ======================================================================== derived quantities
 double deg2rad(float degrees);
-double rad2deg(float radians);
 float Distance(float lat1, float lon1, float lat2, float lon2);    // statute miles
 float Calc_windchill(float T, float V);         // °F from °F and mph; -999 when T is missing
 float HeatStressCalc(float T, float RH);        // °F from °F and percent
