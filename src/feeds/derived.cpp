@@ -4,8 +4,9 @@
 
 #include <cmath>
 
+#include "shared/angles.h"
+
 namespace {
-constexpr double Pi = 3.141592653589793;
 constexpr double Nautical_miles_per_degree = 60.0;
 constexpr double Statute_miles_per_nautical_mile = 1.1515;
 }  // namespace
