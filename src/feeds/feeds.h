@@ -388,6 +388,7 @@ constexpr int National_radar = 2;
 // Four characters name an airport station; anything else is a personal station.
 bool Is_airport_station(const char *station_id);
 void Blanks_to_underscores(char *text);     // the form a city takes in an address
+void Underscores_to_blanks(char *text);     // and back, as the feeds send it, for the screen
 int Form_station_history_address(const char *station_id, char *address, int size);
 int Form_star_address(const StationData &station, char *address, int size);
 int Form_street_map_address(const StationData &station, char *address, int size);
