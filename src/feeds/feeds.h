@@ -148,6 +148,9 @@ int Checked_live_station_no(int row);
 // The live station's row, or nullptr while that row holds no station yet (before the first
 // parse). Whatever shows or opens something of the live station reads it here.
 const StationData *Live_row();
+// The same row also while it is empty, for the views that show its empty values as they are
+// (the live view writes the wind chill or heat index it shows into it).
+StationData &Live_station();
 extern char Station_id[20];                         // identifier of the live station
 extern StationData FavData[Max_favorites + 1];      // favourites 1..8; record 0 unused
 
