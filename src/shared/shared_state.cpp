@@ -40,6 +40,16 @@ int MenuHandle;
 int TrayIconHandle2;
 int Tray_flag;
 
+int Warning_flag;
+int Alarm_flag;
+
+BrandSettings BrandData;
+
+CAObjHandle BannerHandle;
+CAObjHandle LogoHandle;
+CAObjHandle RlogoHandle;
+CAObjHandle BrandiconHandle;
+
 int PanelAbout, PanelAlarm, PanelAlert, PanelBalloon, PanelBanner, PanelBrandicon;
 int PanelConversion, PanelCsv, PanelIcon, PanelIconselect, PanelList, PanelLive;
 int PanelLogo, PanelMaps, PanelMenu, PanelNet, PanelProgram, PanelRadar, PanelRlogo;

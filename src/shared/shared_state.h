@@ -57,7 +57,7 @@ extern int TrayIconHandle2;         // the tray icon; 0 before it is installed
 extern int Tray_flag;               // 1: the tray icon alternates with the alert icon;
                                     // advisories and alarms set it, the tray's click clears it
 
-// ---- advisory level and alarm (alerts defines, writes and resets them; a new location
+// ---- advisory level and alarm (alerts writes and resets them; a new location
 // clears them)
 constexpr int Level_none = 0;
 constexpr int Level_green = 1;
@@ -107,7 +107,7 @@ struct BrandSettings {
     char application_title[200];     // window title, tray texts, About item
 };
 
-extern BrandSettings BrandData;      // defined and reset by branding
+extern BrandSettings BrandData;      // reset by branding
 
 // The brand panes: display takes them with the other web panes, branding loads them.
 extern CAObjHandle BannerHandle;
