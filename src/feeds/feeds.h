@@ -259,6 +259,7 @@ struct Download_request {
     int slot;                       // favourites: the slot the job serves; 0 once dropped
     // the job's own completion, run after the shared one has noted the outcome
     void (*completion)(int, int, unsigned int, int, void *);
+    Download_request *next_unfinished;  // the jobs whose completion has not run (UI thread)
     // outcome, written by the worker before it ends
     int response_arrived;           // an HTTP answer came
     int complete;                   // the body came whole
@@ -281,6 +282,10 @@ int Schedule_download_job(int *pool, int *function_id, int (*worker)(void *),
                           void (*completion)(int, int, unsigned int, int, void *),
                           Download_request *request);
 void Fetch_to_file(Download_request *request);  // the worker's fetch, on the worker's thread
+// Frees the requests of the jobs whose completion never ran. Only once the quit has ended
+// the workers: the thread pool drops the completions still due at quit, and a request is
+// otherwise freed by its completion.
+void Discard_unfinished_downloads();
 // 1 when an answer of the main feed or of a favourite holds anything their parsers read (a
 // location header, a station section or block, a candidate list, the service's error texts);
 // 0 for any other page, which is no feed. Safe on a worker's thread.
