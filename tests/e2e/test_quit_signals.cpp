@@ -91,7 +91,7 @@ TEST_F(Quit_signals, a_quit_with_downloads_under_way_ends_them_and_frees_them)
     ASSERT_EQ(program.wait_for_end(0s), -1000) << "both answers are still due";
 
     program.signal(SIGTERM);
-    EXPECT_EQ(program.wait_for_end(30s), 0) << "23: the sanitizer found a leak at exit";
+    EXPECT_EQ(program.wait_for_end(30s), 0) << "the sanitizer build fails the status for a leak";
     EXPECT_FALSE(fs::exists(data / "metar.txt")) << "no answer came, so no file either";
 }
 
