@@ -117,7 +117,7 @@ void Save_alarm_panel() { Save_setup_record(PanelAlarm, Setup_alarm); }
 
 // The menu panel's record keeps the view it was recalled with: the view shown at quit is not
 // carried into the next run.
-void Save_active_panels()
+static void Save_each_active_panel()
 {
     Save_setup_record(PanelMenu, Setup_menu);
     Save_maps_panel();
@@ -129,6 +129,13 @@ void Save_active_panels()
     if (PanelBalloon > 0)
         Save_setup_record(PanelBalloon, Setup_balloon);
     Save_setup_record(PanelIcon, Setup_icon);
+}
+
+// The save at quit: the session may be ending, and a record written apart, with its own flush
+// to disk, costs a busy disk a good part of a second each.
+void Save_active_panels()
+{
+    Save_setup_records_at_once(Save_each_active_panel);
 }
 
 // A settings file that is already gone counts as deleted. Any other failure keeps the

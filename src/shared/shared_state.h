@@ -145,6 +145,9 @@ void Setup_path(char *path);        // Directory_data/setup.bin; path holds 300 
 // result (0 when done).
 int Recall_setup_record(int panel, int record);
 int Save_setup_record(int panel, int record);
+// The records that saves() saves through Save_setup_record, written to the file in one write
+// (one flush to disk instead of one per record); the result of that write.
+int Save_setup_records_at_once(void (*saves)());
 
 // ---- files the program could not write, told once until the write works again
 constexpr int Trouble_feed = 0;         // a downloaded file: the feeds, advisories, brand
