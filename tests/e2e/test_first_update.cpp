@@ -2,6 +2,7 @@
 // feed from the service into the data folder, and the session's end saves and quits.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -86,8 +87,9 @@ std::vector<std::string> Clock_at_12_01()
     };
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer's run-time is then preloaded after another library, which works here.
-    settings.push_back("ASAN_OPTIONS=detect_leaks=1:new_delete_type_mismatch=0:"
-                       "verify_asan_link_order=0");
+    const char *options = std::getenv("ASAN_OPTIONS");
+    settings.push_back(std::string("ASAN_OPTIONS=") + (options ? options : "") +
+                       ":verify_asan_link_order=0");
 #endif
     return settings;
 }
