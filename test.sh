@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds Skyrell and runs every test under a virtual X display.
-# Then, when SKYRELL_SKIP_SANITIZE is not set, runs the unit tests once more in an
-# AddressSanitizer + UndefinedBehaviorSanitizer build.
+# Then, when SKYRELL_SKIP_SANITIZE is not set, runs the tests once more in an
+# AddressSanitizer + LeakSanitizer + UndefinedBehaviorSanitizer build.
 set -e
 cd "$(dirname "$0")"
 . ./scripts/setup.sh
@@ -22,9 +22,10 @@ if [ -z "$SKYRELL_SKIP_SANITIZE" ] && [ $status -eq 0 ]; then
     echo "== unit tests with AddressSanitizer and UndefinedBehaviorSanitizer"
     cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSKYRELL_SANITIZE=ON -DSKYRELL_BENCH=OFF
     cmake --build build-sanitize -j "$jobs"
-    # Qt WebEngine's own allocator does not live with ASan; its tests run in the main build.
-    # Leaks are checked (the end-to-end runs, whose program loads the web engine, set their
-    # own options); tests/lsan.supp names the libraries' own.
+    # The tests that run Qt WebEngine inside the test process run in the main build only.
+    # Leaks are checked everywhere, the started program's at its exit included (the
+    # end-to-end runs add the option the web engine's allocator needs); tests/lsan.supp
+    # names the libraries' own.
     ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     xvfb-run -a -s "-screen 0 1280x1024x24" scripts/with-window-manager.sh \

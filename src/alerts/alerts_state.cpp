@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-int Warning_flag;
-int Alarm_flag;
 char Warning_description[Warning_description_size];
 int Process_warning_flag;
 int Last_warning_flag;

@@ -98,7 +98,6 @@ void Save_radar_panel();
 void Save_alert_panel();
 void Save_warning_panel();
 void Save_alarm_panel();
-void Save_menu_panel();
 void Save_active_panels();
 
 // ---- tray and toolbar

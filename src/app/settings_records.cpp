@@ -115,24 +115,27 @@ void Save_alert_panel() { Save_setup_record(PanelAlert, Setup_alert); }
 void Save_warning_panel() { Save_setup_record(PanelWarning, Setup_warning); }
 void Save_alarm_panel() { Save_setup_record(PanelAlarm, Setup_alarm); }
 
-void Save_menu_panel()
-{
-    SetCtrlVal(PanelMenu, Menu_view_display, Menu);
-    Save_setup_record(PanelMenu, Setup_menu);
-}
-
-void Save_active_panels()
+// The menu panel's record keeps the view it was recalled with: the view shown at quit is not
+// carried into the next run.
+static void Save_each_active_panel()
 {
     Save_setup_record(PanelMenu, Setup_menu);
-    Save_setup_record(PanelMaps, Setup_maps);
-    Save_setup_record(PanelRadar, Setup_radar);
-    Save_setup_record(PanelLive, Setup_live);
-    Save_setup_record(PanelAlert, Setup_alert);
-    Save_setup_record(PanelWarning, Setup_warning);
-    Save_setup_record(PanelAlarm, Setup_alarm);
+    Save_maps_panel();
+    Save_radar_panel();
+    Save_live_panel();
+    Save_alert_panel();
+    Save_warning_panel();
+    Save_alarm_panel();
     if (PanelBalloon > 0)
         Save_setup_record(PanelBalloon, Setup_balloon);
     Save_setup_record(PanelIcon, Setup_icon);
+}
+
+// The save at quit: the session may be ending, and a record written apart, with its own flush
+// to disk, costs a busy disk a good part of a second each.
+void Save_active_panels()
+{
+    Save_setup_records_at_once(Save_each_active_panel);
 }
 
 // A settings file that is already gone counts as deleted. Any other failure keeps the

@@ -160,8 +160,10 @@ static int Shut_down()
     RemoveSysTrayIcon(TrayIconHandle2);
     Toolbar_Discard(ToolbarHandle);
     // Closing the user interface aborts running downloads and joins their threads, so no
-    // file is left half written.
-    return QuitUserInterface(0);
+    // file is left half written; the completions still due are dropped with it.
+    int status = QuitUserInterface(0);
+    Discard_unfinished_downloads();
+    return status;
 }
 
 int Skyrell_main()

@@ -5,9 +5,11 @@
 
 #include <cmath>
 
+#include "shared/angles.h"
+
 namespace {
 
-constexpr float Two_pi = 6.2831853f;
+constexpr float Two_pi = static_cast<float>(2 * Pi);
 constexpr float Sidereal_hour = 0.26251617f;   // 15 degrees × 1.0027379, in radians
 
 }  // namespace
@@ -68,7 +70,7 @@ void Track_position(const Day_track &track, float p, float *ra, float *dec)
 
 Horizon_events Search_horizon(const Day_track &track, float theta0, float lat, float z)
 {
-    const double lat_radians = lat * 3.14159265358979 / 180.0;
+    const double lat_radians = lat * Pi / 180.0;
     const float s = static_cast<float>(std::sin(lat_radians));
     const float c = static_cast<float>(std::cos(lat_radians));
     const auto altitude = [s, c, z](float dec, float hour_angle) {

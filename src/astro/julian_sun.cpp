@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shared/angles.h"
+
 namespace {
 
-constexpr double Two_pi = 6.283185307179586;
+constexpr double Two_pi = 2 * Pi;
 
 // x minus x truncated toward zero: keeps the sign of x.
 double Frac(double x) { return x - std::trunc(x); }

@@ -3,13 +3,13 @@
 #include "astro/astro.h"
 
 #include "platform/utility.h"
+#include "shared/angles.h"
 
 #include <cmath>
 #include <ctime>
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 
 constexpr double Epoch = 2444238.5;                   // 1980 January 0.0, Julian date
 constexpr double Sun_longitude_at_epoch = 278.833540;

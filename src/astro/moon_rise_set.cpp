@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "shared/angles.h"
+
 namespace {
 
-constexpr double Two_pi = 6.283185307179586;
-constexpr double Degree = 3.14159265358979 / 180.0;
+constexpr double Two_pi = 2 * Pi;
+constexpr double Degree = Pi / 180.0;
 
 double Frac(double x) { return x - std::trunc(x); }
 

@@ -32,7 +32,7 @@ namespace {
 // The position and zone of the live row, used as they stand (zeros before the first parse).
 Astro_place Live_place()
 {
-    const StationData &live = MesoData[Checked_live_station_no(Live_station_no)];
+    const StationData &live = Live_station();
     return Astro_place{live.lat, live.lon, live.tz_hours};
 }
 

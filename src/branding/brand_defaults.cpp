@@ -7,7 +7,6 @@
 #include "branding/branding.h"
 #include "shared/shared_state.h"
 
-BrandSettings BrandData;
 char Brand_version[200];
 int Sponsor_update_flag;
 int PoolSponsor;

@@ -164,7 +164,7 @@ void Create_csv_file()
         return;
     }
     char line[Line_size];
-    int length = Form_line(line, MesoData[Checked_live_station_no(Live_station_no)]);
+    int length = Form_line(line, Live_station());
     if (length <= 0 || length >= Line_size)
         return;
     int error = Write_line(line, length);

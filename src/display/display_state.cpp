@@ -2,6 +2,8 @@
 // is reset here.
 #include "display/display.h"
 
+#include "shared/shared_state.h"
+
 #include <cstring>
 
 // ---- live view
@@ -24,10 +26,6 @@ int Csv_failure_told;
 int Progress[Progress_slots];
 int Progress_max[Progress_slots];
 CAObjHandle WebmapHandle;
-CAObjHandle BannerHandle;
-CAObjHandle LogoHandle;
-CAObjHandle RlogoHandle;
-CAObjHandle BrandiconHandle;
 Refused_code Refused_codes[Image_code_kinds];
 
 // ---- maps view

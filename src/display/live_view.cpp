@@ -139,7 +139,7 @@ void Get_station_id()
     int row = Live_station_no;
     GetCtrlVal(PanelLive, Live_station_display, &row);     // an empty selector keeps the row
     Live_station_no = Checked_live_station_no(row);
-    Copy_field(Station_id, sizeof Station_id, MesoData[Live_station_no].id);
+    Copy_field(Station_id, sizeof Station_id, Live_station().id);
 }
 
 void Update_live_station_no()
@@ -163,7 +163,7 @@ void Update_live_display()
 {
     Update_live_station_no();
     Live_station_no = Checked_live_station_no(Live_station_no);
-    StationData &live = MesoData[Live_station_no];
+    StationData &live = Live_station();
     Calc_sun_moon(Yyyy, Month, Day);
     SetCtrlVal(PanelLive, Live_station_display, Live_station_no);
     // The id follows the live row whatever changed it: the selector, a favourite's

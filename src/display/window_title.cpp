@@ -22,12 +22,12 @@ void Whole_number_text(char *text, int size, float value)
 
 void Update_title()
 {
-    const StationData &live = MesoData[Checked_live_station_no(Live_station_no)];
+    const StationData &live = Live_station();
     char temp[20], humidity[20], wind[20];
     Whole_number_text(temp, sizeof temp, live.temp);
     Whole_number_text(humidity, sizeof humidity, live.humidity);
     Whole_number_text(wind, sizeof wind, live.wind);
-    char title[80];
+    char title[sizeof temp + sizeof humidity + sizeof live.wind_dir_text + sizeof wind + 8];
     // the degree sign in UTF-8, the text encoding of every window title here
     std::snprintf(title, sizeof title, "%s\xC2\xB0 %s%% %s@%s", temp, humidity,
                   live.wind_dir_text, wind);

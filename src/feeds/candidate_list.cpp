@@ -96,9 +96,7 @@ void Generate_list_data()
     while (std::fgets(line, sizeof line, file)) {
         if (std::strstr(line, ".city.underscore=")) {
             if (Record_value(line, "city.underscore=", city, sizeof city))
-                for (char *c = city; *c; c++)
-                    if (*c == '_')
-                        *c = ' ';
+                Underscores_to_blanks(city);
         } else if (std::strstr(line, ".state=")) {
             std::snprintf(state, sizeof state, "--");
             Record_value(line, "state=", state, sizeof state);

@@ -4,15 +4,14 @@
 
 #include <cmath>
 
+#include "shared/angles.h"
+
 namespace {
-constexpr double Pi = 3.141592653589793;
 constexpr double Nautical_miles_per_degree = 60.0;
 constexpr double Statute_miles_per_nautical_mile = 1.1515;
 }  // namespace
 
 double deg2rad(float degrees) { return degrees * Pi / 180.0; }
-
-double rad2deg(float radians) { return 180.0 * radians / Pi; }
 
 // Spherical law of cosines, worked in double precision throughout: in single precision the
 // cosine of a small arc rounds to 1 and a station under a mile away reads 0.00 mi.

@@ -36,11 +36,33 @@ static void Note_download_outcome(const Download_request *request)
         Note_write_trouble(Trouble_feed, request->path, Write_failure_reason(request->failure));
 }
 
+// The scheduled jobs whose completion has not run, linked through next_unfinished. A
+// completion frees its request; the ones the quit drops are freed from here.
+static Download_request *Unfinished_downloads;
+
+static void Forget_unfinished(Download_request *request)
+{
+    for (Download_request **link = &Unfinished_downloads; *link; link = &(*link)->next_unfinished)
+        if (*link == request) {
+            *link = request->next_unfinished;
+            return;
+        }
+}
+
+void Discard_unfinished_downloads()
+{
+    while (Download_request *request = Unfinished_downloads) {
+        Unfinished_downloads = request->next_unfinished;
+        delete request;
+    }
+}
+
 // Every job's completion: the outcome every kind shares, then the job's own.
 static void Download_completion(int pool, int function_id, unsigned int event, int value,
                                 void *data)
 {
     auto *request = static_cast<Download_request *>(data);
+    Forget_unfinished(request);
     Note_download_outcome(request);
     request->completion(pool, function_id, event, value, data);
 }
@@ -62,7 +84,10 @@ int Schedule_download_job(int *pool, int *function_id, int (*worker)(void *),
     if (result < 0) {
         *pool = CmtDiscardThreadPool(*pool);
         delete request;
+        return result;
     }
+    request->next_unfinished = Unfinished_downloads;
+    Unfinished_downloads = request;
     return result;
 }
 

@@ -51,10 +51,8 @@ int Add_favorites(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    const StationData *live = nullptr;
-    if (No_rows > 0)
-        live = &MesoData[Checked_live_station_no(Live_station_no)];
-    if (!live || live->id[0] == '\0') {
+    const StationData *live = No_rows > 0 ? Live_row() : nullptr;
+    if (!live) {
         MessagePopup("Add Station", "There is no live station to add yet.");
         return 0;
     }

@@ -50,6 +50,13 @@ void Blanks_to_underscores(char *text)
             *c = '_';
 }
 
+void Underscores_to_blanks(char *text)
+{
+    for (char *c = text; *c; c++)
+        if (*c == '_')
+            *c = ' ';
+}
+
 // An address that does not fit leaves the previous one: no address is ever cut.
 static void Build_metar_str(const char *path_format, std::initializer_list<std::string> values)
 {

@@ -148,6 +148,9 @@ int Checked_live_station_no(int row);
 // The live station's row, or nullptr while that row holds no station yet (before the first
 // parse). Whatever shows or opens something of the live station reads it here.
 const StationData *Live_row();
+// The same row also while it is empty, for the views that show its empty values as they are
+// (the live view writes the wind chill or heat index it shows into it).
+StationData &Live_station();
 extern char Station_id[20];                         // identifier of the live station
 extern StationData FavData[Max_favorites + 1];      // favourites 1..8; record 0 unused
 
@@ -257,6 +260,7 @@ struct Download_request {
     int slot;                       // favourites: the slot the job serves; 0 once dropped
     // the job's own completion, run after the shared one has noted the outcome
     void (*completion)(int, int, unsigned int, int, void *);
+    Download_request *next_unfinished;  // the jobs whose completion has not run (UI thread)
     // outcome, written by the worker before it ends
     int response_arrived;           // an HTTP answer came
     int complete;                   // the body came whole
@@ -280,6 +284,10 @@ int Schedule_download_job(int *pool, int *function_id, int (*worker)(void *),
                           void (*completion)(int, int, unsigned int, int, void *),
                           Download_request *request);
 void Fetch_to_file(Download_request *request);  // the worker's fetch, on the worker's thread
+// Frees the requests of the jobs whose completion never ran. Only once the quit has ended
+// the workers: the thread pool drops the completions still due at quit, and a request is
+// otherwise freed by its completion.
+void Discard_unfinished_downloads();
 // Whether a whole 2xx answer is what its kind asked for, judged by its structure; 0 for any
 // other page (a sign-in page, a proxy's notice), which is then a failed fetch. Each reads the
 // file and nothing else, so it is safe on a worker's thread.
@@ -409,6 +417,7 @@ constexpr int National_radar = 2;
 // Four characters name an airport station; anything else is a personal station.
 bool Is_airport_station(const char *station_id);
 void Blanks_to_underscores(char *text);     // the form a city takes in an address
+void Underscores_to_blanks(char *text);     // and back, as the feeds send it, for the screen
 int Form_station_history_address(const char *station_id, char *address, int size);
 int Form_star_address(const StationData &station, char *address, int size);
 int Form_street_map_address(const StationData &station, char *address, int size);
@@ -433,7 +442,6 @@ int Upgrade_callback(int panel, int control, int event, void *callbackData, int 
 
 // ======================================================================== derived quantities
 double deg2rad(float degrees);
-double rad2deg(float radians);
 float Distance(float lat1, float lon1, float lat2, float lon2);    // statute miles
 float Calc_windchill(float T, float V);         // °F from °F and mph; -999 when T is missing
 float HeatStressCalc(float T, float RH);        // °F from °F and percent

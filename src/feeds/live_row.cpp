@@ -8,8 +8,13 @@ int Checked_live_station_no(int row)
     return row >= 1 && row <= last ? row : 1;
 }
 
+StationData &Live_station()
+{
+    return MesoData[Checked_live_station_no(Live_station_no)];
+}
+
 const StationData *Live_row()
 {
-    const StationData *row = &MesoData[Checked_live_station_no(Live_station_no)];
-    return row->id[0] != '\0' ? row : nullptr;
+    const StationData &row = Live_station();
+    return row.id[0] != '\0' ? &row : nullptr;
 }

@@ -204,9 +204,7 @@ Parse_end Rule_header_city(Metar_parse &, const Rule_match &match)
 {
     char city[Feed_line_size];
     Copy_trimmed(city, sizeof city, match.rest);
-    for (char *p = city; *p; p++)
-        if (*p == '_')
-            *p = ' ';
+    Underscores_to_blanks(city);
     Copy_field(City, sizeof City, city);
     Show_on_settings_panel(Settings_city_display, City);
     return Parse_end::none;

@@ -294,7 +294,6 @@ void Inet_Test_set_connected_state(int state) { State().forced_state.store(state
 // ---- the GET
 
 void Inet_Set_abort(bool on) { State().aborting.store(on); }
-bool Inet_Aborting() { return State().aborting.load(); }
 
 Inet_result Inet_Get_to_file(const std::string &url, const std::string &target_path,
                              const Inet_options &options)

@@ -118,7 +118,6 @@ int Inet_Remove_stale_temporaries(const std::string &folder);
 
 // Abort every running transfer and refuse new ones while on (set at quit).
 void Inet_Set_abort(bool on);
-bool Inet_Aborting();
 
 // ---- addresses
 // server + path_format, each "%s" replaced by the next value percent-encoded ("%%" gives a

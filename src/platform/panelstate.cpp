@@ -9,10 +9,25 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
 namespace {
+
+// The file of a hold (Panelstate_Hold): the saves of its path go into file until the release.
+struct Panelstate_hold {
+    bool on = false;
+    std::string path;
+    std::optional<Panelstate_file> old;     // what the file held; empty when unreadable
+    Panelstate_file file;
+};
+
+Panelstate_hold &Hold()
+{
+    static Panelstate_hold hold;
+    return hold;
+}
 
 // Why the last save of this thread failed; every save on a thread of its own.
 std::string &Last_error()
@@ -46,6 +61,11 @@ int SavePanelState(int panel, const char *path, int record)
     if (path == nullptr || path[0] == '\0')
         return Panelstate_io_error;
     try {
+        Panelstate_hold &hold = Hold();
+        if (hold.on && hold.path == path) {
+            hold.file[record] = Userint_Snapshot(panel);
+            return 0;
+        }
         // An unreadable old file has nothing worth keeping: it is replaced by this record.
         std::optional<Panelstate_file> old = Panelstate_Read(path);
         Panelstate_file file = old.value_or(Panelstate_file{});
@@ -60,6 +80,42 @@ int SavePanelState(int panel, const char *path, int record)
         Last_error() = "cannot be written";
         return Panelstate_io_error;
     }
+}
+
+void Panelstate_Hold(const char *path)
+{
+    Panelstate_hold &hold = Hold();
+    hold = Panelstate_hold{};
+    if (path == nullptr || path[0] == '\0')
+        return;
+    hold.on = true;
+    hold.path = path;
+    try {
+        hold.old = Panelstate_Read(path);
+    } catch (...) {
+        hold.old.reset();
+    }
+    hold.file = hold.old.value_or(Panelstate_file{});
+}
+
+int Panelstate_Release()
+{
+    Panelstate_hold &hold = Hold();
+    if (!hold.on)
+        return 0;
+    hold.on = false;
+    int result = Panelstate_io_error;
+    try {
+        if (hold.old)
+            Keep_backup(hold.path);
+        errno = 0;
+        result = Panelstate_Write(hold.path, Panelstate_Encode(hold.file));
+        Last_error() = result == 0 ? "" : errno != 0 ? std::strerror(errno) : "cannot be written";
+    } catch (...) {
+        Last_error() = "cannot be written";
+    }
+    hold = Panelstate_hold{};
+    return result;
 }
 
 const char *Panelstate_Last_error() { return Last_error().c_str(); }

@@ -1,7 +1,7 @@
 // panelstate: saving a panel's control values as a numbered record of a file, and recalling
 // them ("setup.bin").
 //
-// Provides: SavePanelState, RecallPanelState.
+// Provides: SavePanelState, RecallPanelState, and a hold that writes several saves at once.
 //
 // Differences from the original library:
 //   - the file is our own record format (panelstate_format.h), not the original one; files of
@@ -30,6 +30,14 @@ int SavePanelState(int panel, const char *path, int record);
 // 0, UIE_invalid_handle for an unknown panel, or UIE_no_such_record when the file is missing,
 // unreadable or does not hold the record.
 int RecallPanelState(int panel, const char *path, int record);
+
+// Several saves written as one: from Panelstate_Hold(path), the saves of that path change a
+// copy in memory and answer 0 (or UIE_invalid_handle); Panelstate_Release writes the copy with
+// one flush to disk and answers what a save would (0 or Panelstate_io_error, its reason in
+// Panelstate_Last_error). Each save flushes the disk twice, which a busy disk can make take
+// a good part of a second; a quit that saves many records must not wait that many times.
+void Panelstate_Hold(const char *path);
+int Panelstate_Release();
 
 // 1 when path is a whole, intact panel-state file, 0 when it is missing, -1 when it is there
 // but cannot be read as one (damaged, cut short, another format, unreadable).

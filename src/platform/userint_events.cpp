@@ -190,6 +190,9 @@ int QuitUserInterface(int status)
     // already destroying, and now and then the heap was found damaged.
     if (Browser_Engine_loaded() && Runtime_On_ui_thread()) {
         Browser_Release_engine();
+        // The application's end deletes no window the program left loaded, and afterwards
+        // nothing refers to their widgets: they go first.
+        Ui_Discard_all_panels();
         Runtime_End_application();
     }
     return 0;

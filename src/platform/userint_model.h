@@ -223,3 +223,4 @@ void Ui_Tick_timer(int panel, int control);          // dropped while a popup is
 void Ui_Watch_user_events(Ui_control &control);       // clicks and focus of its widgets
 void Ui_Bury(QObject *object);                        // deleted at the next safe moment
 void Ui_Bury_dead();
+void Ui_Discard_all_panels();                         // every panel's widgets deleted now

@@ -662,6 +662,13 @@ int HidePanel(int panel)
     });
 }
 
+void Ui_Discard_all_panels()
+{
+    while (!Ui().panels.empty())
+        Discard(Ui().panels.begin()->first);
+    Ui_Bury_dead();
+}
+
 int DiscardPanel(int panel)
 {
     return With_panel(panel, [panel](Ui_panel &) {

@@ -41,6 +41,16 @@ int MenuHandle;
 int TrayIconHandle2;
 int Tray_flag;
 
+int Warning_flag;
+int Alarm_flag;
+
+BrandSettings BrandData;
+
+CAObjHandle BannerHandle;
+CAObjHandle LogoHandle;
+CAObjHandle RlogoHandle;
+CAObjHandle BrandiconHandle;
+
 int PanelAbout, PanelAlarm, PanelAlert, PanelBalloon, PanelBanner, PanelBrandicon;
 int PanelConversion, PanelCsv, PanelIcon, PanelIconselect, PanelList, PanelLive;
 int PanelLogo, PanelMaps, PanelMenu, PanelNet, PanelProgram, PanelRadar, PanelRlogo;
@@ -105,14 +115,28 @@ int Recall_setup_record(int panel, int record)
     return RecallPanelState(panel, path, record);
 }
 
-int Save_setup_record(int panel, int record)
+// A write of setup.bin that failed is told until one works again.
+static int Note_settings_write(int result, const char *path)
 {
-    char path[300];
-    Setup_path(path);
-    int result = SavePanelState(panel, path, record);
     if (result == Panelstate_io_error)
         Report_write_trouble(Trouble_settings, "settings", path, Panelstate_Last_error());
     else if (result == 0)
         Clear_write_trouble(Trouble_settings);
     return result;
+}
+
+int Save_setup_record(int panel, int record)
+{
+    char path[300];
+    Setup_path(path);
+    return Note_settings_write(SavePanelState(panel, path, record), path);
+}
+
+int Save_setup_records_at_once(void (*saves)())
+{
+    char path[300];
+    Setup_path(path);
+    Panelstate_Hold(path);
+    saves();
+    return Note_settings_write(Panelstate_Release(), path);
 }

@@ -59,7 +59,7 @@ extern int TrayIconHandle2;         // the tray icon; 0 before it is installed
 extern int Tray_flag;               // 1: the tray icon alternates with the alert icon;
                                     // advisories and alarms set it, the tray's click clears it
 
-// ---- advisory level and alarm (alerts defines, writes and resets them; a new location
+// ---- advisory level and alarm (alerts writes and resets them; a new location
 // clears them)
 constexpr int Level_none = 0;
 constexpr int Level_green = 1;
@@ -109,7 +109,7 @@ struct BrandSettings {
     char application_title[200];     // window title, tray texts, About item
 };
 
-extern BrandSettings BrandData;      // defined and reset by branding
+extern BrandSettings BrandData;      // reset by branding
 
 // The brand panes: display takes them with the other web panes, branding loads them.
 extern CAObjHandle BannerHandle;
@@ -147,6 +147,9 @@ void Setup_path(char *path);        // Directory_data/setup.bin; path holds 300 
 // result (0 when done).
 int Recall_setup_record(int panel, int record);
 int Save_setup_record(int panel, int record);
+// The records that saves() saves through Save_setup_record, written to the file in one write
+// (one flush to disk instead of one per record); the result of that write.
+int Save_setup_records_at_once(void (*saves)());
 
 // ---- files the program could not write, told once until the write works again
 constexpr int Trouble_feed = 0;         // a downloaded file: the feeds, advisories, brand

@@ -70,4 +70,29 @@ TEST_F(Quit_signals, the_session_ending_saves_the_settings_and_exits_0)
     }
 }
 
+// A quit while the main feed and the advisory page have not answered: the transfers are
+// ended, the program exits 0 within seconds, and what the dropped completions owned is freed
+// (the sanitizer build checks the program's leaks at its exit, which then fails the status).
+TEST_F(Quit_signals, a_quit_with_downloads_under_way_ends_them_and_frees_them)
+{
+    ASSERT_NO_FATAL_FAILURE(e2e::Write_settings_with_home(setup, "94107"));
+    service.set_fault("/auto/velidor/94107", "stall_headers", "METAR=1");
+    service.set_fault("/auto/velidor/94107", "stall_headers", "Warning=1");
+
+    Program_run program(Build_dir() / "skyrell", home, hosts);
+    auto asked = [&](const char *query) {
+        for (const Service_request &request : service.requests())
+            if (request.path == "/auto/velidor/94107" &&
+                request.query.find(query) != std::string::npos)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(Wait_until([&] { return asked("METAR=1") && asked("Warning=1"); }, 60s));
+    ASSERT_EQ(program.wait_for_end(0s), -1000) << "both answers are still due";
+
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait_for_end(30s), 0) << "the sanitizer build fails the status for a leak";
+    EXPECT_FALSE(fs::exists(data / "metar.txt")) << "no answer came, so no file either";
+}
+
 }  // namespace

@@ -457,6 +457,48 @@ TEST(Panelstate_panels, saving_one_record_keeps_the_others)
     DiscardPanel(panel);
 }
 
+// Saves made while the file is held reach the disk together at the release, over the records
+// the file already held; a save to another file is not held.
+TEST(Panelstate_panels, held_saves_are_written_together_at_the_release)
+{
+    Temp_dir temp;
+    std::string path = temp.file("setup.bin");
+    std::string other = temp.file("other.bin");
+    int panel = NewPanel(0, "Options", 10, 10, 100, 200);
+    int interval = NewCtrl(panel, CTRL_NUMERIC, "Interval", 10, 10);
+    SetCtrlVal(panel, interval, 5);
+    ASSERT_EQ(SavePanelState(panel, path.c_str(), 13), 0);
+    std::string before = Read_file(path);
+
+    Panelstate_Hold(path.c_str());
+    for (int record : {1, 3}) {
+        SetCtrlVal(panel, interval, record * 10);
+        EXPECT_EQ(SavePanelState(panel, path.c_str(), record), 0);
+    }
+    EXPECT_EQ(SavePanelState(panel, other.c_str(), 2), 0);
+    EXPECT_EQ(Read_file(path), before) << "nothing written while held";
+    EXPECT_TRUE(std::filesystem::exists(other)) << "another file is saved at once";
+    ASSERT_EQ(Panelstate_Release(), 0);
+
+    std::optional<Panelstate_file> file = Panelstate_Read(path);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->size(), 3u);
+    for (auto [record, value] : {std::pair{13, 5}, {1, 10}, {3, 30}}) {
+        ASSERT_EQ(RecallPanelState(panel, path.c_str(), record), 0) << "record " << record;
+        int read = 0;
+        GetCtrlVal(panel, interval, &read);
+        EXPECT_EQ(read, value) << "record " << record;
+    }
+    // after the release a save writes at once again
+    SetCtrlVal(panel, interval, 7);
+    ASSERT_EQ(SavePanelState(panel, path.c_str(), 13), 0);
+    ASSERT_EQ(RecallPanelState(panel, path.c_str(), 13), 0);
+    int read = 0;
+    GetCtrlVal(panel, interval, &read);
+    EXPECT_EQ(read, 7);
+    DiscardPanel(panel);
+}
+
 TEST(Panelstate_panels, no_record_to_recall_answers_minus_94_and_changes_nothing)
 {
     Temp_dir temp;
