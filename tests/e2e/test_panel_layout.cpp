@@ -358,10 +358,30 @@ void Search_for(const char *place)
     Testseam_Fire_control(PanelLive, Live_find_button, EVENT_COMMIT);
 }
 
+// The window holds its view whole: no scroll bar of its own, unless the screen is too small
+// for it.
+void Check_window_fits(const std::string &where)
+{
+    Ui_panel *menu = Ui_Panel(PanelMenu);
+    bool vertical = menu->scroll->verticalScrollBar()->isVisible();
+    bool horizontal = menu->scroll->horizontalScrollBar()->isVisible();
+    QSize content = menu->client->minimumSize();
+    QSize shown = menu->scroll->viewport()->size();
+    if (vertical || horizontal)
+        Problem(where, std::string("the window has a ") +
+                           (vertical && horizontal ? "vertical and a horizontal"
+                            : vertical             ? "vertical"
+                                                   : "horizontal") +
+                           " scroll bar: content " + std::to_string(content.width()) + "x" +
+                           std::to_string(content.height()) + ", window area " +
+                           std::to_string(shown.width()) + "x" + std::to_string(shown.height()));
+}
+
 void Show_view(int view, const std::string &name)
 {
     Testseam_Fire_menu_item(MenuHandle, view);
     Settle(300ms);
+    Check_window_fits(name);
     Check_window(PanelMenu, name + ".png");
     Settle(500ms);   // the web panes paint on their own time
     Take_screen(name + "-screen.png");
