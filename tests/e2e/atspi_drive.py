@@ -1,6 +1,8 @@
 """Works the running program through the accessibility interface (AT-SPI), as a screen reader
-or an automation tool does: types a ZIP code into the location dialog, closes it, opens the
-units dialog from the menu, toggles Celsius, reads back both temperature boxes and quits.
+or an automation tool does: types a ZIP code into the location dialog, closes it, reads the
+weather the main window then shows (the status bar's texts, the temperature, the title),
+opens the units dialog from the menu, toggles Celsius, reads back both temperature boxes and
+quits.
 
 Run inside a D-Bus session: dbus-run-session -- /usr/bin/python3 atspi_drive.py PROGRAM HOME
 HOSTS. Prints one "name=value" line per finding; the C++ test around it checks them.
@@ -11,6 +13,29 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
+
+# What the program announced while the driver listened: a text's new name, a text's new text.
+announced = []
+
+
+def note(event):
+    try:
+        if event.source.getRole() != pyatspi.ROLE_LABEL:
+            return
+        if event.type.startswith("object:property-change:accessible-name"):
+            announced.append("announced_name=%s" % event.source.name)
+        elif event.type.startswith("object:text-changed:insert"):
+            announced.append("announced_text=%s:%s" % (event.source.name, event.any_data))
+    except Exception:
+        pass
+
+
+def pump():
+    """Delivers the events that have arrived (to note) while the driver waits."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
 
 
 def wait_for(find, seconds=30):
@@ -23,6 +48,7 @@ def wait_for(find, seconds=30):
             found = None
         if found:
             return found
+        pump()
         time.sleep(0.2)
     return None
 
@@ -78,6 +104,46 @@ def checked(node):
     return int(node.getState().contains(pyatspi.STATE_CHECKED))
 
 
+def shown_text(node):
+    """What a screen reader reads of a text: its text interface, else its name."""
+    try:
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+    except NotImplementedError:
+        return node.name
+
+
+def main_window(app):
+    for index in range(app.childCount):
+        frame = app.getChildAtIndex(index)
+        if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME and \
+                frame.getState().contains(pyatspi.STATE_SHOWING) and "\u00b0" in frame.name:
+            return frame
+    return None
+
+
+def read_weather(app):
+    """Once the first station is shown (the title carries its temperature): the texts of the
+    status bar, name and text, and the live temperature."""
+    frame = wait_for(lambda: main_window(app), 60)
+    print("title=%s" % (frame.name if frame else ""))
+    if not frame:
+        return
+    temperature = wait_for(lambda: named(frame, "Temperature", pyatspi.ROLE_LABEL))
+    if temperature:
+        wait_for(lambda: shown_text(temperature) != "---", 10)
+        print("temperature=%s" % shown_text(temperature))
+    status = named(frame, "Status")
+    # The advisories come after the station's feed.
+    wait_for(lambda: any(label.name not in ("No Advisories", "No Alarms", "Loading")
+                         for label in descendants(status)
+                         if label.getRole() == pyatspi.ROLE_LABEL), 30)
+    for label in descendants(status) if status else []:
+        if label.getRole() == pyatspi.ROLE_LABEL:
+            print("status_name=%s" % label.name)
+            print("status_text=%s" % shown_text(label))
+
+
 def main():
     program, home, hosts = sys.argv[1:4]
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
@@ -86,6 +152,8 @@ def main():
                        SKYRELL_HOME=os.path.join(home, "home"), SKYRELL_HOSTS=hosts,
                        SKYRELL_TEST_LOG=os.path.join(home, "test.log"),
                        XDG_CONFIG_HOME=os.path.join(home, "config"))
+    pyatspi.Registry.registerEventListener(note, "object:property-change:accessible-name",
+                                           "object:text-changed:insert")
     run = subprocess.Popen([program], cwd=home, env=environment)
     try:
         app = wait_for(application)
@@ -98,6 +166,7 @@ def main():
             act(wait_for(lambda: named(settings, "Close", pyatspi.ROLE_PUSH_BUTTON)), "Press")
             closed = wait_for(lambda: window(app, "Location Settings") is None, 10)
             print("location_closed=%d" % bool(closed))
+            read_weather(app)
 
         units_item = app and wait_for(lambda: named(app, "Units...", pyatspi.ROLE_MENU_ITEM))
         if units_item:
@@ -120,6 +189,9 @@ def main():
             wait_for(lambda: act(named(app, "Exit", pyatspi.ROLE_MENU_ITEM),
                                  "Press", "Click", "Activate"), 10)
         print("exit=%s" % run.wait(timeout=30))
+        pump()
+        for line in announced:
+            print(line)
     finally:
         if run.poll() is None:
             run.kill()
