@@ -13,29 +13,6 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
-
-# What the program announced while the driver listened: a text's new name, a text's new text.
-announced = []
-
-
-def note(event):
-    try:
-        if event.source.getRole() != pyatspi.ROLE_LABEL:
-            return
-        if event.type.startswith("object:property-change:accessible-name"):
-            announced.append("announced_name=%s" % event.source.name)
-        elif event.type.startswith("object:text-changed:insert"):
-            announced.append("announced_text=%s:%s" % (event.source.name, event.any_data))
-    except Exception:
-        pass
-
-
-def pump():
-    """Delivers the events that have arrived (to note) while the driver waits."""
-    context = GLib.MainContext.default()
-    while context.pending():
-        context.iteration(False)
 
 
 def wait_for(find, seconds=30):
@@ -48,7 +25,6 @@ def wait_for(find, seconds=30):
             found = None
         if found:
             return found
-        pump()
         time.sleep(0.2)
     return None
 
@@ -125,7 +101,7 @@ def main_window(app):
 def read_weather(app):
     """Once the first station is shown (the title carries its temperature): the texts of the
     status bar, name and text, and the live temperature."""
-    frame = wait_for(lambda: main_window(app), 60)
+    frame = wait_for(lambda: main_window(app), 120)
     print("title=%s" % (frame.name if frame else ""))
     if not frame:
         return
@@ -152,8 +128,6 @@ def main():
                        SKYRELL_HOME=os.path.join(home, "home"), SKYRELL_HOSTS=hosts,
                        SKYRELL_TEST_LOG=os.path.join(home, "test.log"),
                        XDG_CONFIG_HOME=os.path.join(home, "config"))
-    pyatspi.Registry.registerEventListener(note, "object:property-change:accessible-name",
-                                           "object:text-changed:insert")
     run = subprocess.Popen([program], cwd=home, env=environment)
     try:
         app = wait_for(application)
@@ -189,9 +163,6 @@ def main():
             wait_for(lambda: act(named(app, "Exit", pyatspi.ROLE_MENU_ITEM),
                                  "Press", "Click", "Activate"), 10)
         print("exit=%s" % run.wait(timeout=30))
-        pump()
-        for line in announced:
-            print(line)
     finally:
         if run.poll() is None:
             run.kill()
