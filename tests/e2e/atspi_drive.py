@@ -13,6 +13,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import Atspi
 
 
 def wait_for(find, seconds=30):
@@ -89,7 +90,15 @@ def shown_text(node):
         return node.name
 
 
+def fresh(node):
+    """Forgets what the client cached of node and all below it (names, states): it learns of
+    changes only from events, which this driver does not wait on."""
+    Atspi.Accessible.clear_cache(node)
+    return node
+
+
 def main_window(app):
+    fresh(app)
     for index in range(app.childCount):
         frame = app.getChildAtIndex(index)
         if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME and \
@@ -112,9 +121,9 @@ def read_weather(app):
     status = named(frame, "Status")
     # The advisories come after the station's feed.
     wait_for(lambda: any(label.name not in ("No Advisories", "No Alarms", "Loading")
-                         for label in descendants(status)
+                         for label in descendants(fresh(status))
                          if label.getRole() == pyatspi.ROLE_LABEL), 30)
-    for label in descendants(status) if status else []:
+    for label in descendants(fresh(status)) if status else []:
         if label.getRole() == pyatspi.ROLE_LABEL:
             print("status_name=%s" % label.name)
             print("status_text=%s" % shown_text(label))
