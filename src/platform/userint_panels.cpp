@@ -110,7 +110,8 @@ QSize Client_size(const Ui_panel &panel)
         return {panel.client_width, panel.client_height};
     QSize room = panel.scroll->size();
     QSize off = room - panel.asked;
-    bool rounded = panel.asked.isValid() && std::abs(off.width()) <= 1 && std::abs(off.height()) <= 1;
+    bool rounded =
+        panel.asked.isValid() && std::abs(off.width()) <= 1 && std::abs(off.height()) <= 1;
     return rounded ? panel.asked : room;
 }
 
