@@ -139,8 +139,14 @@ void Apply_attribute(int panel, int control, const Uir_attribute &attribute)
 void Apply_initial_value(Ui_control &control, const std::string &text)
 {
     switch (control.kind) {
-    case CTRL_STRING:
     case CTRL_TEXT_MSG:
+        // A message given a text of its own keeps its label as its name ("Temperature"
+        // showing a reading); one without shows its label and is named by what it shows.
+        if (auto *message = qobject_cast<Message_label *>(control.widget.data()))
+            message->Set_named_apart(true);
+        Ui_Set_value(control, Ui_value::Of_text(text.c_str()));
+        return;
+    case CTRL_STRING:
     case CTRL_TEXT_BOX:
         Ui_Set_value(control, Ui_value::Of_text(text.c_str()));
         return;

@@ -721,11 +721,7 @@ int Ui_Set_value(Ui_control &control, const Ui_value &value)
         if (control.kind == CTRL_STRING) {
             static_cast<QLineEdit *>(widget)->setText(text);
         } else {
-            static_cast<QLabel *>(widget)->setText(text);
-            // A message is read by what it shows now (the status bar's advisory, say), not by
-            // the text it was made with.
-            if (!text.isEmpty())
-                widget->setAccessibleName(text);
+            static_cast<Message_label *>(widget)->Set_text(text);
         }
         Ui_Fit_text(control);
         Tip_when_cut(control);

@@ -10,6 +10,7 @@
 #include "platform/userint.h"
 
 #include <QPointer>
+#include <QSize>
 
 #include <map>
 #include <memory>
@@ -107,6 +108,8 @@ struct Ui_panel {
     bool shown = false;                     // attribute 530, independent of minimising
     int zoom = 0;                           // attribute 597
     int client_width = 0, client_height = 0;   // of a hidden window; a shown one is measured
+    QSize asked;                            // a window's client size as last asked or dragged
+    bool awaiting_answer = false;           // asked; the window system's answer may follow
     int left = 0, top = 0;
     int backcolor = VAL_WHITE;
     int floating = 0;

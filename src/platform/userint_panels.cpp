@@ -29,9 +29,12 @@
 #include <QToolBar>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+
+bool Answers_own_size(Ui_panel &panel);
 
 // The close box and the user's resizing become panel events; the window itself never closes.
 class Panel_window : public QMainWindow {
@@ -74,10 +77,10 @@ protected:
         Ui_panel *panel = Ui_Panel(handle_);
         if (!panel || !panel->scroll || !isVisible())
             return;
-        panel->client_width = panel->scroll->viewport()->width();
-        panel->client_height = panel->scroll->viewport()->height();
-        if (event->spontaneous())
-            Ui_Fire_panel(handle_, EVENT_PANEL_SIZE);
+        if (!event->spontaneous() || Answers_own_size(*panel))
+            return;
+        panel->asked = panel->scroll->size();   // the user's size is the one to keep now
+        Ui_Fire_panel(handle_, EVENT_PANEL_SIZE);
     }
 
 private:
@@ -90,7 +93,7 @@ QSize Window_chrome(const Ui_panel &panel)
 {
     QMainWindow *window = panel.window;
     if (window->isVisible())
-        return window->size() - panel.scroll->viewport()->size();
+        return window->size() - panel.scroll->size();
     int width = 0, height = 0;
     if (QWidget *bar = window->menuWidget(); bar && !bar->isHidden())
         height += bar->sizeHint().height();
@@ -106,21 +109,22 @@ QSize Window_chrome(const Ui_panel &panel)
     return {width, height};
 }
 
-// A window's client area is what its scroll bars leave: a scroll bar that appears widens the
-// window rather than covering the panel's edge.
+// A window's client area is the room it gives its panel, scroll bars included: they appear
+// inside it, so a user who drags the window back to the size that holds the panel gets it
+// whole again and no scroll bar. A room within a pixel of the size asked is that size: on a
+// screen scaled by a fraction (1.5) the window system rounds a window's size to whole screen
+// pixels, and the panel must not read that as too small for its contents.
 QSize Client_size(const Ui_panel &panel)
 {
-    if (panel.window && !panel.window->isVisible())
+    if (!panel.window)
+        return panel.scroll->size();
+    if (!panel.window->isVisible())
         return {panel.client_width, panel.client_height};
-    return panel.window ? panel.scroll->viewport()->size() : panel.scroll->size();
-}
-
-// A child panel lies in its parent's client area: shown, moved or resized, the parent's scroll
-// area is fitted to its children again.
-void Refit_parent(const Ui_panel &panel)
-{
-    if (Ui_panel *parent = Ui_Panel(panel.parent))
-        Ui_Fit_client(*parent);
+    QSize room = panel.scroll->size();
+    QSize off = room - panel.asked;
+    bool rounded =
+        panel.asked.isValid() && std::abs(off.width()) <= 1 && std::abs(off.height()) <= 1;
+    return rounded ? panel.asked : room;
 }
 
 // A dialog's layout is fixed: the window manager offers neither resizing nor maximising it
@@ -138,6 +142,35 @@ void Resize_window(Ui_panel &panel, QSize size)
     window->setFixedSize(window->size());
 }
 
+// The window system's answer to a size the program asked (a spontaneous resize soon after it)
+// is no user's resize. When it came back a pixel short (rounded down to the screen's pixels),
+// the window asks once for a pixel more, so that the panel is never cut by that pixel.
+bool Answers_own_size(Ui_panel &panel)
+{
+    if (!panel.awaiting_answer)
+        return false;
+    panel.awaiting_answer = false;
+    QSize short_by = panel.asked - panel.scroll->size();
+    if (std::abs(short_by.width()) > 1 || std::abs(short_by.height()) > 1)
+        return false;
+    // Asking the same size again would bring the same answer: a pixel beyond it.
+    QSize more(short_by.width() > 0 ? short_by.width() + 1 : 0,
+               short_by.height() > 0 ? short_by.height() + 1 : 0);
+    if (!more.isNull()) {
+        Resize_window(panel, panel.window->size() + more);
+        panel.awaiting_answer = true;   // its answer may come in turn
+    }
+    return true;
+}
+
+// A child panel lies in its parent's client area: shown, moved or resized, the parent's scroll
+// area is fitted to its children again.
+void Refit_parent(const Ui_panel &panel)
+{
+    if (Ui_panel *parent = Ui_Panel(panel.parent))
+        Ui_Fit_client(*parent);
+}
+
 void Set_client_size(Ui_panel &panel, int width, int height)
 {
     width = std::max(width, 0);
@@ -149,6 +182,8 @@ void Set_client_size(Ui_panel &panel, int width, int height)
     }
     panel.client_width = width;
     panel.client_height = height;
+    panel.asked = QSize(width, height);
+    panel.awaiting_answer = panel.window->isVisible();
     Resize_window(panel, QSize(width, height) + Window_chrome(panel));
     // A window that grows past the screen's right or bottom edge moves left or up as far as
     // it needs (never past the left or top edge), so what it grew for is in sight; under a
@@ -222,16 +257,18 @@ void Apply_backcolor(Ui_panel &panel)
     panel.scroll->viewport()->setPalette(palette);
 }
 
+// The bars lie inside the client area. One bar takes room from the other direction, so while
+// one is on, the other comes too if the panel then no longer fits that way: nothing of the
+// panel is ever out of reach under a bar.
 void Apply_scroll_bars(Ui_panel &panel)
 {
-    auto policy = [](bool on) { return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
-    QSize client = Client_size(panel);
-    panel.scroll->setHorizontalScrollBarPolicy(policy(panel.scroll_bars & 1));
-    panel.scroll->setVerticalScrollBarPolicy(policy(panel.scroll_bars & 2));
-    if (panel.window && panel.window->isVisible()) {
-        panel.window->layout()->activate();   // the viewport takes its new size now
-        Resize_window(panel, panel.window->size() + client - panel.scroll->viewport()->size());
-    }
+    auto policy = [&](int bar) {
+        return panel.scroll_bars & bar ? Qt::ScrollBarAlwaysOn
+               : panel.scroll_bars     ? Qt::ScrollBarAsNeeded
+                                       : Qt::ScrollBarAlwaysOff;
+    };
+    panel.scroll->setHorizontalScrollBarPolicy(policy(1));
+    panel.scroll->setVerticalScrollBarPolicy(policy(2));
 }
 
 // Changing window flags hides a window; show it again as it was.
@@ -322,10 +359,12 @@ void Show_panel(Ui_panel &panel)
         window->show();
     }
     // Now laid out: correct the estimate of the chrome so the client area has its size.
-    if (panel.scroll->viewport()->size() != wanted)
-        Resize_window(panel, window->size() + wanted - panel.scroll->viewport()->size());
+    if (panel.scroll->size() != wanted)
+        Resize_window(panel, window->size() + wanted - panel.scroll->size());
     panel.client_width = wanted.width();
     panel.client_height = wanted.height();
+    panel.asked = wanted;
+    panel.awaiting_answer = true;
     if (panel.zoom == 1)
         return;
     window->raise();

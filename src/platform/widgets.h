@@ -122,10 +122,19 @@ double Contrast_ratio(const QColor &a, const QColor &b);
 
 // A text message. With eliding on, a text wider than the control ends in "…" where it is cut,
 // and the whole text is the control's tool tip; it still reads whole to a screen reader.
+//
+// To assistive tools a message is a piece of text: they read its whole text (a text interface),
+// and its name is that text too, as for any label, unless the message is named apart from what
+// it shows (a value with a caption of its own: "Temperature" showing "72.3 °F"); then its
+// name is that caption. A new text is announced as a text change, and as a name change while
+// the name is the text.
 class Message_label : public QLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    Message_label(const QString &text, QWidget *parent);
+    void Set_text(const QString &text);       // shows and announces a new text
+    void Set_named_apart(bool on) { named_apart_ = on; }
+    bool Named_apart() const { return named_apart_; }
     void Set_elide(bool on);
     bool Elides() const { return elide_; }
     bool Is_cut() const;                      // the text is wider than the control
@@ -138,6 +147,7 @@ protected:
 
 private:
     bool elide_ = false;
+    bool named_apart_ = false;
 };
 
 // A ring. Its open list is as wide as its longest item, however narrow the closed ring is, so

@@ -1,6 +1,8 @@
 """Works the running program through the accessibility interface (AT-SPI), as a screen reader
-or an automation tool does: types a ZIP code into the location dialog, closes it, opens the
-units dialog from the menu, toggles Celsius, reads back both temperature boxes and quits.
+or an automation tool does: types a ZIP code into the location dialog, closes it, reads the
+weather the main window then shows (the status bar's texts, the temperature, the title),
+opens the units dialog from the menu, toggles Celsius, reads back both temperature boxes and
+quits.
 
 Run inside a D-Bus session: dbus-run-session -- /usr/bin/python3 atspi_drive.py PROGRAM HOME
 HOSTS. Prints one "name=value" line per finding; the C++ test around it checks them.
@@ -11,6 +13,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import Atspi
 
 
 def wait_for(find, seconds=30):
@@ -78,6 +81,54 @@ def checked(node):
     return int(node.getState().contains(pyatspi.STATE_CHECKED))
 
 
+def shown_text(node):
+    """What a screen reader reads of a text: its text interface, else its name."""
+    try:
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+    except NotImplementedError:
+        return node.name
+
+
+def fresh(node):
+    """Forgets what the client cached of node and all below it (names, states): it learns of
+    changes only from events, which this driver does not wait on."""
+    Atspi.Accessible.clear_cache(node)
+    return node
+
+
+def main_window(app):
+    fresh(app)
+    for index in range(app.childCount):
+        frame = app.getChildAtIndex(index)
+        if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME and \
+                frame.getState().contains(pyatspi.STATE_SHOWING) and "\u00b0" in frame.name:
+            return frame
+    return None
+
+
+def read_weather(app):
+    """Once the first station is shown (the title carries its temperature): the texts of the
+    status bar, name and text, and the live temperature."""
+    frame = wait_for(lambda: main_window(app), 120)
+    print("title=%s" % (frame.name if frame else ""))
+    if not frame:
+        return
+    temperature = wait_for(lambda: named(frame, "Temperature", pyatspi.ROLE_LABEL))
+    if temperature:
+        wait_for(lambda: shown_text(temperature) != "---", 10)
+        print("temperature=%s" % shown_text(temperature))
+    status = named(frame, "Status")
+    # The advisories come after the station's feed.
+    wait_for(lambda: any(label.name not in ("No Advisories", "No Alarms", "Loading")
+                         for label in descendants(fresh(status))
+                         if label.getRole() == pyatspi.ROLE_LABEL), 30)
+    for label in descendants(fresh(status)) if status else []:
+        if label.getRole() == pyatspi.ROLE_LABEL:
+            print("status_name=%s" % label.name)
+            print("status_text=%s" % shown_text(label))
+
+
 def main():
     program, home, hosts = sys.argv[1:4]
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
@@ -98,6 +149,7 @@ def main():
             act(wait_for(lambda: named(settings, "Close", pyatspi.ROLE_PUSH_BUTTON)), "Press")
             closed = wait_for(lambda: window(app, "Location Settings") is None, 10)
             print("location_closed=%d" % bool(closed))
+            read_weather(app)
 
         units_item = app and wait_for(lambda: named(app, "Units...", pyatspi.ROLE_MENU_ITEM))
         if units_item:

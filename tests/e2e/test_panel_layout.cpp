@@ -10,7 +10,8 @@
 // The program runs in this process (its main, its polling loop) and the walk through the
 // windows runs inside that loop, once: its web engine cannot start twice in one process. The
 // walk notes what it finds and each test case judges its part. ctest runs this test at the
-// default font and again with the font scaled by 1.25 and 1.5.
+// default font, again with the font scaled by 1.25 and 1.5, and once on a screen scaled by
+// 1.5, where the window system rounds the window's size to the screen's pixels.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,9 +81,20 @@ std::string Font_scale()
     return scale && *scale ? scale : "1";
 }
 
+// The screen's own scale (high-DPI), which Qt takes from QT_SCALE_FACTOR: the window keeps its
+// layout in logical pixels and the screen draws each of them 1.5 pixels wide.
+std::string Screen_scale()
+{
+    const char *scale = std::getenv("QT_SCALE_FACTOR");
+    return scale && *scale ? scale : "1";
+}
+
 fs::path Screenshot_dir()
 {
-    fs::path dir = Build_dir() / "screenshots" / ("font-" + Font_scale());
+    std::string name = "font-" + Font_scale();
+    if (Screen_scale() != "1")
+        name += "-screen-" + Screen_scale();
+    fs::path dir = Build_dir() / "screenshots" / name;
     fs::create_directories(dir);
     return dir;
 }
@@ -358,10 +371,30 @@ void Search_for(const char *place)
     Testseam_Fire_control(PanelLive, Live_find_button, EVENT_COMMIT);
 }
 
+// The window holds its view whole: no scroll bar of its own, unless the screen is too small
+// for it.
+void Check_window_fits(const std::string &where)
+{
+    Ui_panel *menu = Ui_Panel(PanelMenu);
+    bool vertical = menu->scroll->verticalScrollBar()->isVisible();
+    bool horizontal = menu->scroll->horizontalScrollBar()->isVisible();
+    QSize content = menu->client->minimumSize();
+    QSize shown = menu->scroll->viewport()->size();
+    if (vertical || horizontal)
+        Problem(where, std::string("the window has a ") +
+                           (vertical && horizontal ? "vertical and a horizontal"
+                            : vertical             ? "vertical"
+                                                   : "horizontal") +
+                           " scroll bar: content " + std::to_string(content.width()) + "x" +
+                           std::to_string(content.height()) + ", window area " +
+                           std::to_string(shown.width()) + "x" + std::to_string(shown.height()));
+}
+
 void Show_view(int view, const std::string &name)
 {
     Testseam_Fire_menu_item(MenuHandle, view);
     Settle(300ms);
+    Check_window_fits(name);
     Check_window(PanelMenu, name + ".png");
     Settle(500ms);   // the web panes paint on their own time
     Take_screen(name + "-screen.png");
@@ -438,6 +471,48 @@ void Check_stations_view_in_screen()
     Take_screen("view-net-in-screen.png");
 }
 
+// A user drags the window smaller and then back to the size it had: scroll bars while it is
+// too small, and back at its size the view whole again without them, the status bar in
+// sight; the next change of view keeps it so. The drags go through the X server, in its
+// pixels, as a user's do.
+void Check_shrink_and_restore()
+{
+    if (!fs::exists("/usr/bin/xdotool")) {
+        std::printf("not measured: no xdotool to drag the window\n");
+        return;
+    }
+    Testseam_Fire_menu_item(MenuHandle, View_live);
+    Settle(300ms);
+    QMainWindow *window = Userint_Panel_window(PanelMenu);
+    Ui_panel *menu = Ui_Panel(PanelMenu);
+    const double ratio = window->devicePixelRatioF();
+    auto drag_to = [&](QSize size) {
+        std::string command = "/usr/bin/xdotool windowsize " + std::to_string(window->winId()) +
+                              " " + std::to_string(std::lround(std::ceil(size.width() * ratio))) +
+                              " " + std::to_string(std::lround(std::ceil(size.height() * ratio)));
+        if (std::system(command.c_str()) != 0)
+            Problem("shrink and restore", "xdotool could not resize the window");
+        Settle(700ms);
+    };
+    const QSize size = window->size();
+    drag_to(size - QSize(200, 150));
+    if (!menu->scroll->verticalScrollBar()->isVisible() ||
+        !menu->scroll->horizontalScrollBar()->isVisible())
+        Problem("shrink and restore", "a window too small for the view has no scroll bars");
+    drag_to(size);
+    if (window->size() != size)
+        Problem("shrink and restore", "the window did not come back to its size");
+    Check_window_fits("restored to its size");
+    QWidget *viewport = menu->scroll->viewport();
+    QWidget *status = Ui_Panel(PanelStatus)->scroll;
+    QRect bar(status->mapTo(viewport, QPoint(0, 0)), status->size());
+    if (!viewport->rect().contains(bar))
+        Problem("restored to its size", "the status bar is cut");
+    Take_screen("restored-view-live-screen.png");
+    Show_view(View_alarm, "restored-view-alarm");
+    Show_view(View_live, "restored-view-live");
+}
+
 void Walk_every_window()
 {
     EXPECT_TRUE(Wait_for_data("Springfield")) << "the home's feed and advisories arrived";
@@ -491,6 +566,7 @@ void Walk_every_window()
         EXPECT_LE(*dialog.panel, 0) << dialog.picture << " closes with its close box";
     }
     Check_stations_view_in_screen();
+    Check_shrink_and_restore();
     // The tray icon's picture is drawn in pixels whatever the font.
     if (Ui_panel *icon = Ui_Panel(PanelIcon)) {
         EXPECT_EQ(icon->scroll->size(), QSize(32, 32));
@@ -530,7 +606,8 @@ void Report_problems()
     std::string report;
     for (const std::string &problem : problems)
         report += "\n  " + problem;
-    EXPECT_TRUE(problems.empty()) << "with the font scaled by " << Font_scale() << ":" << report;
+    EXPECT_TRUE(problems.empty()) << "with the font scaled by " << Font_scale()
+                                  << " on a screen scaled by " << Screen_scale() << ":" << report;
     problems.clear();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTableWidget>
@@ -12,6 +13,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime.h"
@@ -105,6 +107,19 @@ panel 5 PanelDialog
     dialog
     title "Location"
     geometry 60 70 100 200
+end
+panel 6 PanelReadings
+    title "Readings"
+    geometry 10 10 60 300
+    control 1 Advisory_display textmsg
+        label "No Advisories"
+        geometry 5 5 0 200
+    end
+    control 2 Temp_display textmsg
+        label "Temperature"
+        geometry 30 5 0 100
+        value "---"
+    end
 end
 )";
 
@@ -318,4 +333,44 @@ TEST_F(Uir_loader, dialog_is_kept_above_the_main_window)
     ASSERT_NE(dialog_window, nullptr);
     EXPECT_EQ(dialog_window->transientParent(), Userint_Panel_window(main_panel)->windowHandle());
     EXPECT_EQ(Userint_Panel_window(main_panel)->windowHandle()->transientParent(), nullptr);
+}
+
+namespace {
+
+// Name and text, as a screen reader reads them through Qt's accessibility bridge.
+std::pair<std::string, std::string> Read_aloud(QWidget *widget)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    if (!face)
+        return {"<none>", "<none>"};
+    QAccessibleTextInterface *text = face->textInterface();
+    return {face->text(QAccessible::Name).toStdString(),
+            text ? text->text(0, text->characterCount()).toStdString() : "<no text>"};
+}
+
+}  // namespace
+
+// A text message that shows its label ("No Advisories") is named by what it shows and follows
+// each new text; one given a text of its own keeps its label as its name ("Temperature") and
+// offers what it shows as its text. (How a new text is announced is seen through AT-SPI in
+// the end-to-end test: Qt tells nothing while no screen reader listens.)
+TEST_F(Uir_loader, text_messages_read_what_they_show_to_assistive_tools)
+{
+    using Read = std::pair<std::string, std::string>;
+    int panel = Load(0, "menu.uir", 6);
+    ASSERT_GT(panel, 0);
+    DisplayPanel(panel);
+    QWidget *advisory = Userint_Ctrl_widget(panel, 1);
+    QWidget *temperature = Userint_Ctrl_widget(panel, 2);
+    EXPECT_EQ(Read_aloud(advisory), Read("No Advisories", "No Advisories"));
+    EXPECT_EQ(Read_aloud(temperature), Read("Temperature", "---"));
+
+    SetCtrlVal(panel, 1, "Tornado Warning,...");
+    SetCtrlVal(panel, 2, "72.3 °F");
+    EXPECT_EQ(Read_aloud(advisory), Read("Tornado Warning,...", "Tornado Warning,..."));
+    EXPECT_EQ(Read_aloud(temperature), Read("Temperature", "72.3 °F"));
+
+    // A message with no text at all still has a name.
+    SetCtrlVal(panel, 1, "");
+    EXPECT_EQ(Read_aloud(advisory).first, "No Advisories");
 }

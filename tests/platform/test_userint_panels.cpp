@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QMainWindow>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <string>
@@ -197,6 +198,47 @@ TEST(Userint_panels, scroll_bars_offsets_and_accepted_attributes)
     SetPanelAttribute(panel, ATTR_TITLEBAR_VISIBLE, 0);
     EXPECT_TRUE(Userint_Panel_window(panel)->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(SetPanelAttribute(panel, 99999, 1), UIE_invalid_attribute);
+    DiscardPanel(panel);
+}
+
+// The scroll bars lie inside a window's client area: turning them on or off leaves the window
+// and its client size as they are, so a window dragged back to the size that holds its panel
+// reads that size again and needs no bar. While one bar is on, the other comes as well when
+// the first leaves the panel too little room the other way, so no edge is out of reach.
+TEST(Userint_panels, scroll_bars_lie_inside_the_client_area)
+{
+    int panel = NewPanel(0, "scrolling", 0, 0, 200, 300);
+    int corner = NewCtrl(panel, CTRL_CANVAS, "", 160, 250);   // the panel's lower right corner
+    SetCtrlAttribute(panel, corner, ATTR_WIDTH, 50);
+    SetCtrlAttribute(panel, corner, ATTR_HEIGHT, 40);
+    DisplayPanel(panel);
+    ProcessSystemEvents();
+    QMainWindow *window = Userint_Panel_window(panel);
+    auto *scroll = static_cast<QScrollArea *>(window->centralWidget());
+    const QSize size = window->size();
+    struct Case {
+        int bars;
+        bool vertical, horizontal;   // shown
+    };
+    const Case cases[] = {{2, true, true}, {1, true, true}, {3, true, true}, {0, false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bars);
+        SetPanelAttribute(panel, ATTR_SCROLL_BARS, c.bars);
+        ProcessSystemEvents();
+        EXPECT_EQ(window->size(), size);
+        EXPECT_EQ(Attr(panel, ATTR_HEIGHT), 200);
+        EXPECT_EQ(Attr(panel, ATTR_WIDTH), 300);
+        EXPECT_EQ(Attr(panel, ATTR_SCROLL_BARS), c.bars);
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), c.vertical);
+        EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), c.horizontal);
+    }
+    // A window large enough for its panel shows only the bar it was given.
+    SetPanelAttribute(panel, ATTR_HEIGHT, 400);
+    SetPanelAttribute(panel, ATTR_WIDTH, 500);
+    SetPanelAttribute(panel, ATTR_SCROLL_BARS, 2);
+    ProcessSystemEvents();
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
     DiscardPanel(panel);
 }
 
