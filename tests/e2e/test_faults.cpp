@@ -215,7 +215,10 @@ TEST_F(Faults, a_server_error_popup_left_open_stops_no_update)
     int feed_before = Times_requested(service, Home_feed, "METAR=1");
     int advisories_before = Times_requested(service, Home_feed, "Warning=1");
     std::this_thread::sleep_for(30s);
-    EXPECT_TRUE(Window_titled(program.pid(), "\"Server Error\"", true)) << "still unanswered";
+    // Read as a wait: a window of another test program that goes while xwininfo walks the
+    // shared display's tree cuts its listing short, so one reading can miss the popup.
+    auto popup_on_screen = [&] { return Window_titled(program.pid(), "\"Server Error\"", true); };
+    EXPECT_TRUE(Wait_until(popup_on_screen, 5s)) << "still unanswered";
     EXPECT_GE(Times_requested(service, Home_feed, "METAR=1") - feed_before, 3);
     EXPECT_GE(Times_requested(service, Home_feed, "Warning=1") - advisories_before, 3);
     std::string log = Log_of(home);
@@ -224,7 +227,7 @@ TEST_F(Faults, a_server_error_popup_left_open_stops_no_update)
     service.reset();                                // the service works again
     EXPECT_TRUE(Wait_until([&] { return Window_titled(program.pid(), "\xC2\xB0 ", false); }, 30s))
         << "the weather came under the popup";
-    EXPECT_TRUE(Window_titled(program.pid(), "\"Server Error\"", true));
+    EXPECT_TRUE(Wait_until(popup_on_screen, 5s));
     program.signal(SIGTERM);
     EXPECT_EQ(program.wait_for_end(30s), 0);
 }
