@@ -129,8 +129,9 @@ def read_weather(app):
             print("status_text=%s" % shown_text(label))
 
 
-def main():
-    program, home, hosts = sys.argv[1:4]
+def run_program(program, home, hosts, work):
+    """Starts the program on its own accessibility bus, runs work(app) on it (app is None when
+    it never appeared), then quits it through its menu and prints its exit status."""
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
     time.sleep(1)
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
@@ -141,32 +142,7 @@ def main():
     try:
         app = wait_for(application)
         print("application=%d" % (app is not None))
-        settings = app and wait_for(lambda: window(app, "Location Settings"))
-        print("location_dialog=%d" % (settings is not None))
-        if settings:
-            zip_field = wait_for(lambda: named(settings, "ZIP Code", pyatspi.ROLE_TEXT))
-            zip_field.queryEditableText().setTextContents("94107")
-            act(wait_for(lambda: named(settings, "Close", pyatspi.ROLE_PUSH_BUTTON)), "Press")
-            closed = wait_for(lambda: window(app, "Location Settings") is None, 10)
-            print("location_closed=%d" % bool(closed))
-            read_weather(app)
-
-        units_item = app and wait_for(lambda: named(app, "Units...", pyatspi.ROLE_MENU_ITEM))
-        if units_item:
-            act(units_item, "Press", "Click", "Activate")
-        units = app and wait_for(lambda: window(app, "Units"), 10)
-        print("units_dialog=%d" % (units is not None))
-        if units:
-            celsius = named(units, "\u00b0C", pyatspi.ROLE_CHECK_BOX)
-            fahrenheit = named(units, "\u00b0F", pyatspi.ROLE_CHECK_BOX)
-            act(celsius, "Toggle", "Press")
-            time.sleep(0.5)
-            print("units_f=%d" % checked(fahrenheit))
-            print("units_c=%d" % checked(celsius))
-            act(named(units, "Close", pyatspi.ROLE_PUSH_BUTTON), "Press")
-            # The tree changes while the dialog goes; walking it then can fail.
-            wait_for(lambda: window(app, "Units") is None, 10)
-
+        work(app)
         # Looked up and pressed again while the tree still changes under the walk.
         if app:
             wait_for(lambda: act(named(app, "Exit", pyatspi.ROLE_MENU_ITEM),
@@ -177,6 +153,39 @@ def main():
             run.kill()
         bus.terminate()
     sys.stdout.flush()
+
+
+def drive(app):
+    settings = app and wait_for(lambda: window(app, "Location Settings"))
+    print("location_dialog=%d" % (settings is not None))
+    if settings:
+        zip_field = wait_for(lambda: named(settings, "ZIP Code", pyatspi.ROLE_TEXT))
+        zip_field.queryEditableText().setTextContents("94107")
+        act(wait_for(lambda: named(settings, "Close", pyatspi.ROLE_PUSH_BUTTON)), "Press")
+        closed = wait_for(lambda: window(app, "Location Settings") is None, 10)
+        print("location_closed=%d" % bool(closed))
+        read_weather(app)
+
+    units_item = app and wait_for(lambda: named(app, "Units...", pyatspi.ROLE_MENU_ITEM))
+    if units_item:
+        act(units_item, "Press", "Click", "Activate")
+    units = app and wait_for(lambda: window(app, "Units"), 10)
+    print("units_dialog=%d" % (units is not None))
+    if units:
+        celsius = named(units, "\u00b0C", pyatspi.ROLE_CHECK_BOX)
+        fahrenheit = named(units, "\u00b0F", pyatspi.ROLE_CHECK_BOX)
+        act(celsius, "Toggle", "Press")
+        time.sleep(0.5)
+        print("units_f=%d" % checked(fahrenheit))
+        print("units_c=%d" % checked(celsius))
+        act(named(units, "Close", pyatspi.ROLE_PUSH_BUTTON), "Press")
+        # The tree changes while the dialog goes; walking it then can fail.
+        wait_for(lambda: window(app, "Units") is None, 10)
+
+
+def main():
+    program, home, hosts = sys.argv[1:4]
+    run_program(program, home, hosts, drive)
 
 
 if __name__ == "__main__":
