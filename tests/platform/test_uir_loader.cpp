@@ -374,3 +374,57 @@ TEST_F(Uir_loader, text_messages_read_what_they_show_to_assistive_tools)
     SetCtrlVal(panel, 1, "");
     EXPECT_EQ(Read_aloud(advisory).first, "No Advisories");
 }
+
+namespace {
+
+// What Qt's accessibility bridge was told of, as a screen reader would hear it.
+std::vector<std::pair<QObject *, QAccessible::Event>> Announced;
+
+void Record_announcement(QAccessibleEvent *event)
+{
+    Announced.emplace_back(event->object(), event->type());
+}
+
+bool Was_announced(QObject *object, QAccessible::Event type)
+{
+    for (const auto &[told, kind] : Announced)
+        if (told == object && kind == type)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+// A new text is told to assistive tools as Qt tells an edit (a text update), and, where the
+// name is the text shown, as Qt's labels tell a new name; the same text again tells nothing.
+TEST_F(Uir_loader, a_new_text_is_announced_to_assistive_tools)
+{
+    int panel = Load(0, "menu.uir", 6);
+    ASSERT_GT(panel, 0);
+    DisplayPanel(panel);
+    QWidget *advisory = Userint_Ctrl_widget(panel, 1);
+    QWidget *temperature = Userint_Ctrl_widget(panel, 2);
+    if (qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        GTEST_SKIP() << "run as platform_test_uir_loader_atspi, on an accessibility bus";
+    // The bridge turns active once it has reached the accessibility bus.
+    for (int wait = 0; wait < 300 && !QAccessible::isActive(); ++wait) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    if (!QAccessible::isActive())
+        GTEST_SKIP() << "no accessibility bus here (run under dbus-run-session with at-spi)";
+    QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(Record_announcement);
+    Announced.clear();
+
+    SetCtrlVal(panel, 1, "Tornado Warning,...");
+    SetCtrlVal(panel, 2, "72.3 °F");
+    EXPECT_TRUE(Was_announced(advisory, QAccessible::TextUpdated));
+    EXPECT_TRUE(Was_announced(advisory, QAccessible::NameChanged));
+    EXPECT_TRUE(Was_announced(temperature, QAccessible::TextUpdated));
+    EXPECT_FALSE(Was_announced(temperature, QAccessible::NameChanged)) << "named apart";
+
+    Announced.clear();
+    SetCtrlVal(panel, 2, "72.3 °F");
+    EXPECT_TRUE(Announced.empty()) << "an unchanged text is not told again";
+    QAccessible::installUpdateHandler(before);
+}
