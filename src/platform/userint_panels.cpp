@@ -171,6 +171,22 @@ void Refit_parent(const Ui_panel &panel)
         Ui_Fit_client(*parent);
 }
 
+// A window's size in layout units rounds to whole pixels once, while the places and sizes of
+// the panels and controls it was measured to hold round one by one: on a scaled layout their
+// far edge can come out a pixel past the window's size. The window gives that pixel, so what
+// the size was meant to hold shows whole; the size read back stays the one asked.
+QSize Holding_size(const Ui_panel &panel, QSize asked)
+{
+    if (panel.pixels || Ui_Layout_scale() == 1.0)
+        return asked;
+    QSize needed = panel.client->minimumSize();
+    if (needed.width() - asked.width() == 1)
+        asked.setWidth(needed.width());
+    if (needed.height() - asked.height() == 1)
+        asked.setHeight(needed.height());
+    return asked;
+}
+
 void Set_client_size(Ui_panel &panel, int width, int height)
 {
     width = std::max(width, 0);
@@ -184,7 +200,7 @@ void Set_client_size(Ui_panel &panel, int width, int height)
     panel.client_height = height;
     panel.asked = QSize(width, height);
     panel.awaiting_answer = panel.window->isVisible();
-    Resize_window(panel, QSize(width, height) + Window_chrome(panel));
+    Resize_window(panel, Holding_size(panel, QSize(width, height)) + Window_chrome(panel));
     // A window that grows past the screen's right or bottom edge moves left or up as far as
     // it needs (never past the left or top edge), so what it grew for is in sight; under a
     // window manager its frame (title bar, borders) counts.

@@ -9,12 +9,15 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/testseam.h"
 #include "platform/userint.h"
 #include "platform/userint_internal.h"
+#include "platform/userint_model.h"
 
 namespace {
 
@@ -240,6 +243,40 @@ TEST(Userint_panels, scroll_bars_lie_inside_the_client_area)
     EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
     EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
     DiscardPanel(panel);
+}
+
+// On a layout scaled by 1.5 (a large font) a pane at 101 units from the edges, 153 units
+// wide and high, reaches to pixel 382 (its place and its size round up one by one), while a
+// window sized 101 + 153 = 254 units to hold it is 381 pixels: the window gives the pixel, and
+// reads back the size it was given. A window asked narrower than that keeps its size.
+TEST(Userint_panels, a_scaled_window_sized_to_hold_a_pane_holds_it_whole)
+{
+    Ui().layout_scale = 1.5;
+    struct Case {
+        int size;          // the window's width and height, in units
+        int shown;         // the room its client area then has, in pixels
+    };
+    const Case cases[] = {{254, 382}, {300, 450}, {250, 375}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size);
+        int panel = NewPanel(0, "scaled", 20, 20, 200, 200);
+        int pane = NewPanel(panel, "pane", 101, 101, 153, 153);
+        DisplayPanel(pane);
+        DisplayPanel(panel);
+        SetPanelAttribute(panel, ATTR_WIDTH, c.size);
+        SetPanelAttribute(panel, ATTR_HEIGHT, c.size);
+        auto *scroll = static_cast<QScrollArea *>(Userint_Panel_window(panel)->centralWidget());
+        // the window manager answers in its own time
+        for (int wait = 0; wait < 100 && scroll->size() != QSize(c.shown, c.shown); ++wait) {
+            ProcessSystemEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(scroll->size(), QSize(c.shown, c.shown));
+        EXPECT_EQ(Attr(panel, ATTR_WIDTH), c.size);
+        EXPECT_EQ(Attr(panel, ATTR_HEIGHT), c.size);
+        DiscardPanel(panel);
+    }
+    Ui().layout_scale = 0;
 }
 
 int discard_self_calls = 0;
