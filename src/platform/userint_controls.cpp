@@ -135,10 +135,11 @@ void Commit_edit(int panel, int number, bool on_enter = false)
 
 // Typing marks the field modified and commits when the edit is finished (Enter, leaving the
 // field); Enter commits also an unchanged text. Enter is reported before the finished edit
-// that follows it, which then finds the value unchanged and commits nothing more. Text put in whole by an assistive tool leaves the field unmodified and may never be
-// followed by a finished edit (the tool presses a button next, without moving the focus), so
-// it commits at once, as typing and leaving the field would have. The program's own texts
-// are set with the signals blocked and never come here.
+// that follows it, which then finds the value unchanged and commits nothing more. Text put
+// in whole by an assistive tool leaves the field unmodified and may never be followed by a
+// finished edit (the tool presses a button next, without moving the focus), so it commits at
+// once, as typing and leaving the field would have. The program's own texts are set with the
+// signals blocked and never come here.
 void Connect_edit(QLineEdit *edit, int panel, int number)
 {
     QObject::connect(edit, &QLineEdit::returnPressed, edit,

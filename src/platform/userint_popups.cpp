@@ -2,8 +2,9 @@
 //
 // Each is modal for the user and raises the popup depth while open; the timer and the
 // download completions go on under it (see runtime.h). A message popup raised by a timer tick
-// or a completion is shown once that callback has returned. Under the test seam (or SKYRELL_TEST_LOG) no dialog is shown: the seam
-// records the popup and answers it, by default OK, Yes, and Cancel for prompts and choosers.
+// or a completion is shown once that callback has returned. Under the test seam (or
+// SKYRELL_TEST_LOG) no dialog is shown: the seam records the popup and answers it, by default
+// OK, Yes, and Cancel for prompts and choosers.
 // Every popup is a dialog transient for the window it opens from (the dialog shown last that
 // is still open, else the main window): it opens in front of it, centred on it, and takes the
 // keyboard focus; when it closes, that window is in front again with the focus.
