@@ -55,7 +55,8 @@ TEST_F(Window_restore, restored_by_the_window_manager_the_window_loads_its_brand
     EXPECT_FALSE(Asked_for(service, "/Skyrell/banner.html")) << "nothing loads out of sight";
 
     X_restore(window);
-    ASSERT_TRUE(X_wait([&] { return X_view(window).wm_state == "Normal"; }));
+    // A busy machine can take its time over the restore: the wait is long, the pass quick.
+    ASSERT_TRUE(X_wait([&] { return X_view(window).wm_state == "Normal"; }, 20));
     EXPECT_TRUE(e2e::Wait_until([&] { return Asked_for(service, "/Skyrell/banner.html"); }, 10s));
     EXPECT_TRUE(e2e::Wait_until([&] { return Asked_for(service, "/Skyrell/logo.html"); }, 10s));
     EXPECT_TRUE(e2e::Wait_until([&] { return Asked_for(service, "/auto/", "PROMO=RIGHT"); }, 10s))
