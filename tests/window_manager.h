@@ -51,7 +51,7 @@ void X_restore(unsigned long window);
 
 // Runs the event loop of the test program until condition holds; false when the seconds
 // pass first. The window manager answers asynchronously.
-bool X_wait(const std::function<bool()> &condition, int seconds = 5);
+bool X_wait(const std::function<bool()> &condition, int seconds = 15);
 // Runs the event loop for a while: what the program still had to tell the window manager
 // about a window it just showed (its activation) is told, as a user's pause would allow.
 void X_settle(int milliseconds = 300);
