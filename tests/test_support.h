@@ -24,6 +24,8 @@ private:
 };
 
 std::string Read_file(const std::filesystem::path &path);
+// What a shell command writes to its standard output (empty when it cannot be run).
+std::string Command_output(const std::string &command);
 void Write_file(const std::filesystem::path &path, const std::string &text);
 
 // The lines of one kind ("sound", "launch", "open" ...) of a SKYRELL_TEST_LOG file, each

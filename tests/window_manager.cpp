@@ -1,4 +1,5 @@
 #include "window_manager.h"
+#include "test_support.h"
 
 #include <QCoreApplication>
 
@@ -20,15 +21,7 @@ pid_t Own_window_manager = 0;
 // The standard output of a command of the X utilities (xprop, xwininfo, xdotool).
 std::string Output_of(const std::string &command)
 {
-    std::string text;
-    if (FILE *pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            text.append(buffer, got);
-        pclose(pipe);
-    }
-    return text;
+    return Command_output(command + " 2>/dev/null");
 }
 
 std::string Hex(unsigned long window)

@@ -22,19 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Output_of(const std::string &command)
-{
-    std::string output;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    pclose(pipe);
-    return output;
-}
-
 bool Has_line(const std::string &text, const std::string &line)
 {
     return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
@@ -58,7 +45,7 @@ bool Has_atspi_client()
 {
     return fs::exists("/usr/bin/dbus-run-session") &&
            fs::exists("/usr/libexec/at-spi-bus-launcher") &&
-           Output_of("/usr/bin/python3 -c 'import pyatspi' 2>&1 && echo yes") == "yes\n";
+           Command_output("/usr/bin/python3 -c 'import pyatspi' 2>&1 && echo yes") == "yes\n";
 }
 
 // One run of the program under the driver, shared by the test cases.
@@ -74,7 +61,7 @@ Driven_run &Drive_once()
     static const bool driven = [] {
         std::string hosts = run.home.file("hosts.ini");
         run.service.write_hosts_file(hosts);
-        run.output = Output_of("dbus-run-session -- /usr/bin/python3 " +
+        run.output = Command_output("dbus-run-session -- /usr/bin/python3 " +
                                (Source_dir() / "tests" / "e2e" / "atspi_drive.py").string() +
                                " " + (Build_dir() / "skyrell").string() + " " +
                                run.home.path().string() + " " + hosts + " 2>/dev/null");

@@ -66,16 +66,8 @@ TEST_F(Brand, fetched_once_a_run_applied_and_kept_for_the_next_run)
 // The names of the program's windows, as the window system holds them.
 std::string Window_titles(pid_t pid)
 {
-    std::string command = "xdotool search --pid " + std::to_string(pid) +
-                          " --name '.' getwindowname %@ 2>/dev/null";
-    std::string titles;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char line[512];
-        while (std::fgets(line, sizeof line, pipe))
-            titles += line;
-        pclose(pipe);
-    }
-    return titles;
+    return Command_output("xdotool search --pid " + std::to_string(pid) +
+                          " --name '.' getwindowname %@ 2>/dev/null");
 }
 
 // The brand file names the window when it is applied, and it comes after the first weather:

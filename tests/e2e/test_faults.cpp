@@ -65,33 +65,21 @@ std::string Log_of(const Temp_dir &home)
     return fs::exists(home.file("test.log")) ? Read_file(home.file("test.log")) : "no log";
 }
 
-std::string Output_of(const std::string &command)
-{
-    std::string output;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
-
 // Whether a top-level window of the process carries a title that contains text; on screen
 // only when asked (X11, as Qt sets _NET_WM_PID on its windows).
 bool Window_titled(pid_t pid, const std::string &text, bool on_screen)
 {
-    std::string tree = Output_of("xwininfo -root -tree 2>/dev/null");
+    std::string tree = Command_output("xwininfo -root -tree 2>/dev/null");
     std::istringstream lines(tree);
     for (std::string line; std::getline(lines, line);) {
         std::size_t at = line.find("0x");
         if (at == std::string::npos || line.find(text, at) == std::string::npos)
             continue;
         std::string id = line.substr(at, line.find(' ', at) - at);
-        std::string owner = Output_of("xprop -id " + id + " _NET_WM_PID 2>/dev/null");
+        std::string owner = Command_output("xprop -id " + id + " _NET_WM_PID 2>/dev/null");
         if (owner.find("= " + std::to_string(pid)) == std::string::npos)
             continue;
-        if (!on_screen || Output_of("xwininfo -id " + id).find("IsViewable") != std::string::npos)
+        if (!on_screen || Command_output("xwininfo -id " + id).find("IsViewable") != std::string::npos)
             return true;
     }
     return false;
@@ -102,7 +90,7 @@ bool Window_titled(pid_t pid, const std::string &text, bool on_screen)
 int Main_windows_shown(pid_t pid)
 {
     int shown = 0;
-    std::string tree = Output_of("xwininfo -root -tree 2>/dev/null");
+    std::string tree = Command_output("xwininfo -root -tree 2>/dev/null");
     std::size_t at = 0;
     while ((at = tree.find("0x", at)) != std::string::npos) {
         std::size_t end = tree.find_first_of(" \n", at);
@@ -116,10 +104,10 @@ int Main_windows_shown(pid_t pid)
                            line.find("\xC2\xB0 ") != std::string::npos;
         if (!main_window)
             continue;
-        std::string owner = Output_of("xprop -id " + id + " _NET_WM_PID 2>/dev/null");
+        std::string owner = Command_output("xprop -id " + id + " _NET_WM_PID 2>/dev/null");
         if (owner.find("= " + std::to_string(pid)) == std::string::npos)
             continue;
-        if (Output_of("xwininfo -id " + id).find("IsViewable") != std::string::npos)
+        if (Command_output("xwininfo -id " + id).find("IsViewable") != std::string::npos)
             ++shown;
     }
     return shown;

@@ -44,18 +44,6 @@ const char Upgrade_path[] = "/autoasp/downloads/upgrade.html";
 const char Advisory_shown[] = "Severe Thunderstorm Watch,...";
 const char Station_shown[] = "Abraham Lincoln Capital";
 
-std::string Output_of(const std::string &command)
-{
-    std::string output;
-    if (std::FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
-
 // How often the program asked for path with a query that holds query_part.
 int Requests_for(Sample_service &service, const std::string &path, const std::string &query_part)
 {
@@ -169,7 +157,7 @@ TEST_F(Kept_files, a_restart_during_a_failure_shows_what_was_kept)
 {
     if (!fs::exists("/usr/bin/dbus-run-session") ||
         !fs::exists("/usr/libexec/at-spi-bus-launcher") ||
-        Output_of("/usr/bin/python3 -c 'import pyatspi' 2>&1 && echo yes") != "yes\n")
+        Command_output("/usr/bin/python3 -c 'import pyatspi' 2>&1 && echo yes") != "yes\n")
         GTEST_SKIP() << "no AT-SPI client here (dbus-run-session, at-spi2-core, python3-pyatspi)";
     const struct {
         const char *what;
@@ -203,7 +191,7 @@ TEST_F(Kept_files, a_restart_during_a_failure_shows_what_was_kept)
             Write_file(run_hosts, hosts_text);
         }
 
-        std::string output = Output_of(
+        std::string output = Command_output(
             "dbus-run-session -- /usr/bin/python3 " +
             (Source_dir() / "tests" / "e2e" / "atspi_shown.py").string() + " " +
             (Build_dir() / "skyrell").string() + " " + run_home.path().string() + " " +

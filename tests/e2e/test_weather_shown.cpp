@@ -37,19 +37,6 @@ void Write_settings(const fs::path &setup, const std::string &csv_folder)
     DiscardPanel(panel);
 }
 
-std::string Command_output(const std::string &command)
-{
-    std::string output;
-    if (std::FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
-
 // The names of the windows on the display, as the window manager would show them.
 std::string Window_names() { return Command_output("xwininfo -root -tree 2>/dev/null"); }
 
